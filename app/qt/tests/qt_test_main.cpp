@@ -1,10 +1,12 @@
-// Window tests run on the offscreen platform, with one application object.
+// Window tests run on the offscreen platform unless another is asked for
+// (QT_QPA_PLATFORM=xcb for screenshots of real windows), with one
+// application object.
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
