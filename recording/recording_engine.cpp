@@ -13,6 +13,7 @@
 #include "recording/record_info_page.h"
 #include "recording/record_rendering.h"
 #include "recording/time_texts.h"
+#include "text/added_texts.h"
 #include "text/text_id.h"
 
 namespace {
@@ -192,12 +193,7 @@ void RecordingEngine::RecomputeRunStatistics() {
                             {store.listMinMain, false, false, store.minMainText, store.minMainTime, {}},
                             {store.listMaxSub, true, true, store.maxSubText, store.maxSubTime, {}},
                             {store.listMinSub, false, true, store.minSubText, store.minSubTime, {}}};
-  const std::size_t first = store.Size() - static_cast<std::size_t>(store.runCount);
-  if (store.runCount > 0) {
-    const _RECORD_DATA firstOfRun = store.At(first);
-    env_.graph.Prime(firstOfRun, static_cast<std::int32_t>(first) + 1, firstOfRun.hasSub != 0);
-  }
-  for (std::size_t i = first; i < store.Size(); ++i) {
+  for (std::size_t i = store.Size() - static_cast<std::size_t>(store.runCount); i < store.Size(); ++i) {
     const _RECORD_DATA record = store.At(i);
     const CDateTime time(record.timeDate, static_cast<CDateTime::Status>(record.timeStatus));
     for (const bool sub : {false, true}) {
@@ -209,12 +205,6 @@ void RecordingEngine::RecomputeRunStatistics() {
         if (e.max ? UpdateMax(e.extreme, sample, false, model) : UpdateMin(e.extreme, sample, false, model)) {
           e.record = record;
         }
-      }
-      if (UpdateMax(sub ? store.graphMaxSub : store.graphMaxMain, sample, true, model)) {
-        env_.graph.FeedMaximum(sub, record, StoredUnit(record, model, sub), model);
-      }
-      if (UpdateMin(sub ? store.graphMinSub : store.graphMinMain, sample, true, model)) {
-        env_.graph.FeedMinimum(sub, record, model);
       }
     }
   }
@@ -228,6 +218,39 @@ void RecordingEngine::RecomputeRunStatistics() {
   store.maxMainFunction = store.listMaxMain.first ? 0 : store.listMaxMain.value.function;
   store.maxSubFunction = store.listMaxSub.first ? 0 : store.listMaxSub.value.function;
   env_.list.RefreshStatisticsLines();
+  RebuildRunGraph();
+}
+
+// The graph of the run that ends the store (its last runCount records),
+// primed and fed from those records as their ticks fed it: the scales,
+// units and decimals that the records give, whatever the graph held.
+void RecordingEngine::RebuildRunGraph() {
+  RecordStore& store = env_.store;
+  const int model = env_.list.Context().modelIndex;
+  for (Extreme* extreme : {&store.graphMaxMain, &store.graphMinMain, &store.graphMaxSub, &store.graphMinSub}) {
+    extreme->first = true;
+  }
+  if (store.runCount <= 0) return;
+  const std::size_t first = store.Size() - static_cast<std::size_t>(store.runCount);
+  const _RECORD_DATA firstOfRun = store.At(first);
+  Graph& graph = env_.graph;
+  graph.Prime(firstOfRun, static_cast<std::int32_t>(first) + 1, firstOfRun.hasSub != 0);
+  for (std::size_t i = first; i < store.Size(); ++i) {
+    const _RECORD_DATA record = store.At(i);
+    const CDateTime time(record.timeDate, static_cast<CDateTime::Status>(record.timeStatus));
+    for (const bool sub : {false, true}) {
+      if (sub && !record.hasSub) continue;
+      const ExtremeValue sample = sub ? ExtremeValue{time, record.subFunction, record.subCount, record.subRange}
+                                      : ExtremeValue{time, record.mainFunction, record.mainCount, record.mainRange};
+      if (UpdateMax(sub ? store.graphMaxSub : store.graphMaxMain, sample, true, model)) {
+        graph.FeedMaximum(sub, record, StoredUnit(record, model, sub), model);
+      }
+      if (UpdateMin(sub ? store.graphMinSub : store.graphMinMain, sample, true, model)) {
+        graph.FeedMinimum(sub, record, model);
+      }
+    }
+    graph.subShown = record.hasSub != 0 ? 1 : 0;
+  }
 }
 
 // The journal follows the records that are not saved, and goes with them.
@@ -280,6 +303,7 @@ void RecordingEngine::OnIntervalTick(const IntervalTick& tick) {
     env_.window.SetText(kStartTime, store.startTimeText);
     env_.graph.Prime(record, recordCount, record.hasSub != 0);
     store.ResetStatistics();
+    endedRunCount_ = 0;  // this run is the one a Clear can come back to
   }
   _READING_TEXT text = reading.forRecording;
   const std::u16string timeText = TimeText(store.lastTickTime, env_.list.Context());
@@ -320,19 +344,33 @@ void RecordingEngine::OnManualSample() {
   record.timeStatus = store.lastTickTime.status();
   store.Append(record);
   if (store.runCount > 0) {
+    endedRunCount_ = store.runCount;
+    endedRunLast_ = store.recordCount() - 1;
     store.runCount = 0;
     env_.graphPage.ResetGraph();
     env_.window.Enable(kGraphCopy, false);
-  } else {
-    env_.graph.firstRecord = store.recordCount() + 1;
   }
+  // The graph's next run begins after this sample: a saved graph never
+  // plots records that belong to no run (against scales that were reset).
+  env_.graph.firstRecord = store.recordCount() + 1;
   MarkUnsaved(true);
   TellJournal();
 }
 
 void RecordingEngine::OnClear() {
   const ClearChoice choice = env_.shell.AskClear();
+  if (choice == ClearChoice::all && !ClearAllConfirmed()) return;
   if (choice != ClearChoice::cancel) ClearRecords(choice);
+}
+
+// Clearing all of a recording that is not saved loses it: the user is
+// asked first, No (the default) keeping it.
+bool RecordingEngine::ClearAllConfirmed() {
+  const std::int32_t count = env_.store.recordCount();
+  if (saved || count == 0) return true;
+  std::u16string question(Word(AddedText::clearUnsavedRecords, CatalogueLanguage()));
+  ReplaceAll(question, u"%1", NumberText(count));
+  return env_.boxes.Ask(question, MessageIcon::warning, MessageButtons::yesNo) == MessageAnswer::yes;
 }
 
 void RecordingEngine::ClearRecords(ClearChoice choice) {
@@ -348,6 +386,7 @@ void RecordingEngine::ClearRecords(ClearChoice choice) {
       env_.graphPage.ResetGraph();
     }
     paging = Paging{};
+    endedRunCount_ = 0;
     env_.list.EnablePaging(false);
     env_.list.RefreshPageLabel();
   } else if (choice == ClearChoice::newest) {
@@ -360,6 +399,13 @@ void RecordingEngine::ClearRecords(ClearChoice choice) {
       } else {
         env_.graphPage.ResetGraph();
       }
+    } else if (endedRunCount_ > 0 && store.recordCount() == endedRunLast_) {
+      // The manual samples after the run are cleared: the run ends the
+      // recording again, with its graph.
+      store.runCount = std::exchange(endedRunCount_, 0);
+      RecomputeRunStatistics();
+      env_.graphPage.RedrawGraph();
+      env_.window.Enable(kGraphCopy, true);
     }
     if (paging.lastPageRows > 0) {
       --paging.lastPageRows;
@@ -455,7 +501,7 @@ void RecordingEngine::TieToFile(std::u16string_view name) {
 }
 
 void RecordingEngine::ShowOpenedRecording() {
-  const RecordStore& store = env_.store;
+  RecordStore& store = env_.store;
   ShowSaveSettings(env_.info, env_.settings);
   const int model = store.recordModel;
   env_.info.SetText(kModel, Utf8ToUtf16(ModelNameOr(model, "")));
@@ -479,8 +525,20 @@ void RecordingEngine::ShowOpenedRecording() {
     env_.list.DeleteAllRows();
   else
     env_.list.ShowPage(paging.currentPage);
-  env_.graph.plotted = true;
-  env_.graphPage.RedrawGraph();
+  // The graph that the records give: the run that ends the recording, fed
+  // from its records; without one (after a manual sample) the empty graph.
+  // The graph's stored scales may be those of a reset and its first record
+  // one before the manual samples: plotted as they are, they made up
+  // values the meter never showed.
+  store.runCount = std::clamp(store.runCount, 0, count);
+  endedRunCount_ = 0;
+  RebuildRunGraph();
+  if (store.runCount > 0) {
+    env_.graphPage.RedrawGraph();
+  } else {
+    env_.graph.firstRecord = count + 1;
+    env_.graphPage.ResetGraph();
+  }
   env_.messages.Post(app_message::kSaveMenu, FileMenuState(false, true));
   env_.window.Enable(kGraphCopy, store.runCount > 0);
   env_.window.Enable(kSave, count > 0);

@@ -120,6 +120,8 @@ class RecordingEngine {
   void AddRowForCurrentReading(_READING_TEXT text);
   void UpdateStatistics(const Publication& reading, const std::u16string& timeText, bool sub);
   void RecomputeRunStatistics();
+  void RebuildRunGraph();
+  bool ClearAllConfirmed();
   void MarkUnsaved(bool firstOfRun);
   void TellJournal();
   void ShowDataCount();
@@ -129,4 +131,8 @@ class RecordingEngine {
   RecordingEnvironment env_;
   IntervalThread interval_;
   std::atomic<bool> recording_{false};
+  // The run that a manual sample ended, while only manual samples follow
+  // it: clearing them brings the run (and its graph) back.
+  std::int32_t endedRunCount_ = 0;
+  std::int32_t endedRunLast_ = 0;  // the run's last record number
 };

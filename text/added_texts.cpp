@@ -37,8 +37,10 @@ constexpr UiText kAdded[] = {
      u"端末プログラム、ModemManager など) が使用中です。そのプログラムを終了してから、もう一度お試しください。",
      u"The meter's cable is plugged in (%1, COM%2), but another program is using it (another Quorvia window, "
      u"rv7300s-cli, a terminal program or ModemManager). Close it, then try again."},
+    {u"保存されていないレコードデータが %1 件あります。\n\nすべて消去しますか？",
+     u"%1 records are not saved.\n\nClear them all?"},
 };
-static_assert(std::size(kAdded) == static_cast<std::size_t>(AddedText::portBusy) + 1);
+static_assert(std::size(kAdded) == static_cast<std::size_t>(AddedText::clearUnsavedRecords) + 1);
 
 }  // namespace
 

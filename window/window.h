@@ -26,6 +26,9 @@ class AppMessages {
 };
 
 enum class MessageIcon { information, warning, error, question };
+// yesNo defaults to No, the safe answer of a question; yesNoCancel asks
+// whether to keep something first ("Save data?"): Yes is its default, and
+// Cancel goes back.
 enum class MessageButtons { ok, yesNo, yesNoCancel };
 enum class MessageAnswer { ok, yes, no, cancel };
 

@@ -96,6 +96,19 @@ void RecordingJournal::Discard() {
   failed_ = false;  // the next unsaved record tries again
 }
 
+bool RecordingJournal::KeepAs(const std::filesystem::path& kept) {
+  const bool had = out_ != nullptr;
+  Close();
+  {
+    std::lock_guard lock(mutex_);
+    failed_ = false;
+  }
+  if (!had) return false;
+  std::error_code error;
+  std::filesystem::rename(file_, kept, error);
+  return !error;
+}
+
 void RecordingJournal::Flush() {
   std::lock_guard writing(writing_);  // blocks reach the file in the order they were taken
   Pending block;

@@ -47,6 +47,9 @@ class RecordingJournal : public UnsavedRecords {
   void Flush();
   // Ends the journal and removes its file (the user chose not to keep it).
   void Discard();
+  // Ends the journal and renames its file to `kept`, over a file of that
+  // name; false when there was no file or it could not be renamed.
+  bool KeepAs(const std::filesystem::path& kept);
   const std::filesystem::path& File() const { return file_; }
   // A write or sync failed (a full disk): the recording goes on in memory.
   bool Failed() const;

@@ -171,10 +171,53 @@ TEST_F(RecordingEngineTest, AManualSampleAfterARunEndsTheGraphsViewButKeepsTheSt
   EXPECT_EQ(graphPage.resets, 1);
   EXPECT_FALSE(window.IsEnabled(kGraphCopy));
   EXPECT_EQ(page.Text(kMainMax), maxLine);
+  EXPECT_EQ(graph.firstRecord, 5) << "a graph saved now plots no record against its reset scales";
   // A second manual sample only moves the graph's first record on.
   engine.OnManual();
   EXPECT_EQ(graphPage.resets, 1);
   EXPECT_EQ(graph.firstRecord, 6);
+}
+
+// Clearing the manual samples that ended a run leaves that run at the end
+// of the recording again: its graph and Graph copy come back as they were.
+TEST_F(RecordingEngineTest, ClearingTheManualSamplesAfterARunBringsItsGraphBack) {
+  engine.OnStart();
+  for (int second = 0; second < 3; ++second) {
+    published.Publish(DcVolts(15000 + 10 * second, u"1.50x0"));
+    Tick(second, second == 0);
+  }
+  engine.OnStop();
+  const Graph ofTheRun = graph;
+  published.Publish(DcVolts(50000, u"5.0000"));
+  engine.OnManual();
+  engine.OnManual();
+  graph.Reset(kRv7361);  // as the graph page's reset does
+  shell.clearChoice = ClearChoice::newest;
+  engine.OnClear();
+  EXPECT_EQ(store.runCount, 0) << "a manual sample still ends it";
+  EXPECT_FALSE(window.IsEnabled(kGraphCopy));
+  const int redraws = graphPage.redraws;
+  engine.OnClear();
+  EXPECT_EQ(store.Size(), 3u);
+  EXPECT_EQ(store.runCount, 3);
+  EXPECT_EQ(graphPage.redraws, redraws + 1);
+  EXPECT_TRUE(window.IsEnabled(kGraphCopy));
+  EXPECT_TRUE(graph.plotted);
+  EXPECT_EQ(graph.firstRecord, 1);
+  const GraphChannel &channel = graph.mainChannel, &run = ofTheRun.mainChannel;
+  EXPECT_EQ(channel.unitText, u"V");
+  EXPECT_EQ(channel.decimals, run.decimals);
+  EXPECT_EQ(std::pair(channel.maxCount, channel.minCount), std::pair(run.maxCount, run.minCount));
+  EXPECT_EQ(std::pair(channel.maxRange, channel.minRange), std::pair(run.maxRange, run.minRange));
+  EXPECT_EQ(channel.dirty, 1) << "its scale is computed again at the next drawing";
+  // Once a new run began, clearing back to the old one does not revive it.
+  Run(1, 10);
+  engine.OnStop();
+  engine.OnManual();
+  engine.OnClear();
+  engine.OnClear();
+  EXPECT_EQ(store.Size(), 3u);
+  EXPECT_EQ(store.runCount, 0);
 }
 
 TEST_F(RecordingEngineTest, NothingIsRecordedFromAFailedReading) {
@@ -208,6 +251,35 @@ TEST_F(RecordingEngineTest, ClearingAllReturnsToAnEmptySavedRecording) {
   shell.clearChoice = ClearChoice::cancel;
   engine.OnClear();
   EXPECT_EQ(store.Size(), 1u);
+}
+
+// All Clear of records that are not saved asks first; No, the default,
+// keeps them.  Saved records, or none, go without a question.
+TEST_F(RecordingEngineTest, ClearingAllOfAnUnsavedRecordingAsksFirst) {
+  Run(3);
+  engine.OnStop();
+  shell.clearChoice = ClearChoice::all;
+  messages.answer = MessageAnswer::no;
+  engine.OnClear();
+  EXPECT_EQ(store.Size(), 3u);
+  EXPECT_FALSE(engine.saved);
+  EXPECT_TRUE(window.IsEnabled(kSave));
+  ASSERT_EQ(messages.Boxes().size(), 1u);
+  EXPECT_EQ(messages.Boxes()[0], u"3 records are not saved.\n\nClear them all?");
+  SetCatalogueLanguage(0);
+  messages.answer = MessageAnswer::yes;
+  engine.OnClear();
+  EXPECT_EQ(store.Size(), 0u);
+  ASSERT_EQ(messages.Boxes().size(), 2u);
+  EXPECT_EQ(messages.Boxes()[1], u"保存されていないレコードデータが 3 件あります。\n\nすべて消去しますか？");
+  SetCatalogueLanguage(1);
+
+  Run(2);
+  engine.OnStop();
+  engine.TieToFile(u"bench.vdmm");
+  engine.OnClear();
+  EXPECT_EQ(store.Size(), 0u);
+  EXPECT_EQ(messages.Boxes().size(), 2u) << "saved: no question";
 }
 
 TEST_F(RecordingEngineTest, ARecordingTiedToAnotherMetersFileAsksBeforeRecording) {
@@ -287,6 +359,58 @@ TEST_F(RecordingEngineTest, AnOpenedRecordingShowsItsLastPage) {
     EXPECT_EQ(info.Text(kDataCount), Utf8ToUtf16(std::to_string(c.records)));
   }
   EXPECT_EQ(info.Text(kModel), u"RV7361");
+}
+
+// An opened recording shows the graph its records give, whatever graph
+// state the file carried: the run that ends it, as its ticks fed it, or,
+// without a run (a manual sample came after it), the empty graph.  A file
+// saved after a manual sample by an earlier version holds reset scales and
+// a first record at its run's start: plotted as such, 1.5 V read "15".
+TEST_F(RecordingEngineTest, AnOpenedRecordingShowsTheGraphItsRecordsGive) {
+  engine.OnStart();
+  for (int second = 0; second < 4; ++second) {
+    published.Publish(DcVolts(15000 - 20 * second, u"1.4xx0"));
+    Tick(second, second == 0);
+  }
+  engine.OnStop();
+  const Graph ofTheRun = graph;
+  const std::vector<_RECORD_DATA> records = [&] {
+    std::vector<_RECORD_DATA> all;
+    for (std::size_t i = 0; i < store.Size(); ++i) all.push_back(store.At(i));
+    all.push_back(published.Latest().recordTemplate);  // a manual sample after the run
+    return all;
+  }();
+  const struct {
+    const char* what;
+    std::size_t records;
+    std::int32_t runCount;  // as the file says
+    std::int32_t shownRun;  // the run the graph shows
+  } cases[] = {{"the run at the end", 4, 4, 4},
+               {"a manual sample after the run", 5, 0, 0},
+               {"a run count beyond the records", 4, 9, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    store.Assign({records.begin(), records.begin() + static_cast<std::ptrdiff_t>(c.records)});
+    store.runCount = c.runCount;
+    graph.Reset(kRv7361);   // what the file carried: the scales of a reset ...
+    graph.firstRecord = 1;  // ... and the run's first record
+    graph.mainChannel.dirty = 0;
+    const int resets = graphPage.resets;
+    engine.ShowOpenedRecording();
+    EXPECT_EQ(store.runCount, c.shownRun);
+    EXPECT_EQ(window.IsEnabled(kGraphCopy), c.shownRun > 0);
+    if (c.shownRun == 0) {
+      EXPECT_EQ(graphPage.resets, resets + 1);
+      EXPECT_EQ(graph.firstRecord, static_cast<std::int32_t>(c.records) + 1) << "no record is plotted";
+      continue;
+    }
+    EXPECT_EQ(graph.firstRecord, 1);
+    const GraphChannel& run = ofTheRun.mainChannel;
+    EXPECT_EQ(graph.mainChannel.unitText, u"V");
+    EXPECT_EQ(graph.mainChannel.decimals, run.decimals);
+    EXPECT_EQ(std::pair(graph.mainChannel.maxCount, graph.mainChannel.minCount), std::pair(15000, 14940));
+    EXPECT_EQ(graph.mainChannel.dirty, 1);
+  }
 }
 
 }  // namespace

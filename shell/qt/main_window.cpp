@@ -275,6 +275,7 @@ void CQM8000Dlg::ApplySettings(const Settings& before, const MeterSettingChoices
     list_->ShowPage(list_->paging.currentPage);
     list_->RefreshStatisticsLines();
   }
+  WriteSettings();
 }
 
 // Watches /dev and the virtual port folder; called again after each change,
@@ -337,16 +338,29 @@ void CQM8000Dlg::reject() {
       MessageAnswer::yes) {
     return;
   }
+  // A recording nobody saved is offered once more.  Cancel, or a Save As
+  // that wrote nothing, goes back to the window with the run as it was.
+  bool discarded = false;
+  if (!engine_->saved) {
+    const MessageAnswer answer = services_.Ask(Word(TextId::saveDataQuestion, settings_.language),
+                                               MessageIcon::information, MessageButtons::yesNoCancel);
+    if (answer == MessageAnswer::cancel) return;
+    if (answer == MessageAnswer::yes) {
+      OnSaveAs();
+      if (!engine_->saved) return;
+    }
+    discarded = answer == MessageAnswer::no;
+  }
   exiting_ = true;
   clock_.stop();
   engine_->StopRecordInterval();
   StopSpreadsheetTakeIn();
-  // A recording nobody saved is offered once more; the exit goes on either way.
-  if (!engine_->saved && services_.Ask(Word(TextId::saveDataQuestion, settings_.language), MessageIcon::information,
-                                       MessageButtons::yesNo) == MessageAnswer::yes) {
-    OnSaveAs();
+  if (discarded) {
+    // Still there for `rv7300s-cli recover`, until the next run is discarded.
+    journal_->KeepAs(settingsFolder_ / kDiscardedJournalFileName);
+  } else {
+    journal_->Discard();
   }
-  journal_->Discard();  // a clean end: what was not saved was meant to go
   hide();
   controller_->Exit();  // lets the meter go, then ends the dialog
 }
@@ -361,11 +375,14 @@ void CQM8000Dlg::EndDialog() {
   done(QDialog::Accepted);
 }
 
-// At destruction: not while minimised, not without the folder.
+// At destruction, and when the settings dialog's OK or the Language menu
+// changed them, so that a crash loses none of them: not while minimised,
+// not without the folder.
 void CQM8000Dlg::WriteSettings() {
   if (isMinimized()) return;
+  QWidget* parent = isVisible() ? this : nullptr;
   if (!std::filesystem::is_directory(settingsFolder_)) {
-    QMessageBox::critical(nullptr, QString(), Q(Word(TextId::systemError, settings_.language)));
+    QMessageBox::critical(parent, QString(), Q(Word(TextId::systemError, settings_.language)));
     return;
   }
   // The frame's rectangle: move() at the next start places the frame.
@@ -379,6 +396,6 @@ void CQM8000Dlg::WriteSettings() {
   try {
     WriteSettingsFile(settingsFolder_ / kSettingsFileName, settings_);
   } catch (const CFileException& error) {
-    QMessageBox::critical(nullptr, QString(), Q(error.Message(settings_.language)));
+    QMessageBox::critical(parent, QString(), Q(error.Message(settings_.language)));
   }
 }

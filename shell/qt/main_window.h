@@ -22,6 +22,10 @@
 #include "shell/qt/qt_window_services.h"
 #include "text/text_id.h"
 
+// The journal of the last run that the user chose not to save at exit, in
+// the settings folder beside the window's own journal.
+inline constexpr const char* kDiscardedJournalFileName = "last-discarded-run.journal";
+
 class StatusStrip;
 class CPpgRecord;
 class CPpgRecInfo;

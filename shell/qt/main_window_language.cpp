@@ -81,6 +81,7 @@ void CQM8000Dlg::SwitchLanguage(int language) {
   if (language == settings_.language) return;
   settings_.language = language;
   ApplyLanguage();
+  WriteSettings();
   // Every control and page repaints in the new language.
   update();
   for (QWidget* child : findChildren<QWidget*>()) child->update();

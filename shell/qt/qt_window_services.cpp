@@ -53,6 +53,9 @@ MessageAnswer QtWindowServices::Ask(std::u16string_view text, MessageIcon icon, 
         break;
       case MessageButtons::yesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        // Asked before something is lost ("Save data?"): Enter keeps it, Esc
+        // goes back.
+        box.setDefaultButton(QMessageBox::Yes);
         break;
     }
     // A message box sizes itself to its text alone; a strut in its grid

@@ -237,8 +237,12 @@ ClearChoice AskClear(QWidget* parent, int language) {
   auto* all = new QPushButton(WordQ(TextId::clearAll, language), &dialog);
   auto* newest = new QPushButton(WordQ(TextId::clearNewest, language), &dialog);
   newest->setDefault(true);
+  // A way out that clears nothing, besides the title bar's close box.
+  auto* cancel = new QPushButton(WordQ(TextId::cancel, language), &dialog);
   layout->addWidget(all);
   layout->addWidget(newest);
+  layout->addWidget(cancel);
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
   ClearChoice choice = ClearChoice::cancel;
   QObject::connect(all, &QPushButton::clicked, &dialog, [&] {
     choice = ClearChoice::all;

@@ -119,13 +119,13 @@ TEST(UiText, EveryEntryHasBothLanguagesAndWordPicksOne) {
 
 // Each added text in both languages, with the same placeholders in each.
 TEST(UiText, AddedTextsHaveBothLanguagesAndTheSamePlaceholders) {
-  for (int n = 0; n <= static_cast<int>(AddedText::csvUnwritableMore); ++n) {
+  for (int n = 0; n <= static_cast<int>(AddedText::clearUnsavedRecords); ++n) {
     const auto text = static_cast<AddedText>(n);
     const std::u16string_view japanese = Word(text, 0), english = Word(text, 1);
     EXPECT_FALSE(japanese.empty()) << n;
     EXPECT_FALSE(english.empty()) << n;
     EXPECT_NE(japanese, english) << n;
-    for (std::u16string_view placeholder : {u"%1", u"%2"}) {
+    for (std::u16string_view placeholder : {u"%1", u"%2", u"%3"}) {
       EXPECT_EQ(japanese.find(placeholder) == japanese.npos, english.find(placeholder) == english.npos)
           << n << " " << Show(placeholder);
     }

@@ -90,6 +90,33 @@ TEST_F(JournalTest, SavingOrClearingEverythingRemovesIt) {
   EXPECT_EQ(ReadJournal(file_).recording.store.Size(), 3u);
 }
 
+// A run the user chose not to save is kept under another name, in place of
+// the one kept before; a link planted there is replaced, not followed.
+TEST_F(JournalTest, KeptAsTheLastDiscardedRunInPlaceOfThePreviousOne) {
+  const fs::path kept = folder_ / "last-discarded-run.journal";
+  const std::vector<std::uint8_t> victimBytes{'v', 'i', 'c', 't', 'i', 'm'};
+  const fs::path victim = folder_ / "victim";
+  WriteBytes(victim, victimBytes, victimBytes.size());
+  std::error_code error;
+  fs::create_symlink(victim, kept, error);
+  RecordingJournal journal(file_, parts_, Meter);
+  Block(journal, 2);
+  AppendOne();
+  journal.Changed();  // pending, not yet written: ending the journal writes it
+  EXPECT_TRUE(journal.KeepAs(kept));
+  EXPECT_FALSE(fs::exists(file_));
+  EXPECT_FALSE(fs::is_symlink(kept));
+  EXPECT_EQ(Bytes(victim), victimBytes);
+  EXPECT_EQ(Counts(ReadJournal(kept).recording.store), (std::vector<std::int32_t>{15000, 15001, 15002}));
+
+  store_.RemoveAll();
+  Block(journal, 1);  // the next unsaved run has a journal of its own again
+  EXPECT_TRUE(journal.KeepAs(kept));
+  EXPECT_EQ(Counts(ReadJournal(kept).recording.store), (std::vector<std::int32_t>{15000}));
+  EXPECT_FALSE(journal.KeepAs(kept)) << "no journal, nothing to keep";
+  EXPECT_EQ(ReadJournal(kept).recording.store.Size(), 1u);
+}
+
 TEST_F(JournalTest, ANameTakenByAnotherFileOrALinkIsNotWrittenThrough) {
   const std::vector<std::uint8_t> kept{'k', 'e', 'e', 'p'};
   WriteBytes(file_, kept, kept.size());

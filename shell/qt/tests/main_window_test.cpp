@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <chrono>
 #include <filesystem>
 
@@ -54,6 +55,9 @@ TEST_F(MainWindowTest, FirstStartConnectsByItselfAndExitsCleanly) {
   EXPECT_EQ(Text(control::kMainLabel).left(4), QStringLiteral("メイン："));
   EXPECT_FALSE(language->actions().at(0)->isEnabled());
   EXPECT_TRUE(language->actions().at(1)->isEnabled());
+  Settings switched;  // written at the switch: a crash keeps the language
+  ASSERT_TRUE(ReadSettingsFile(settingsFolder_ / kSettingsFileName, switched).settingsLoaded);
+  EXPECT_EQ(switched.language, 0);
   EXPECT_TRUE(PumpUntil([&] { return diagram->title() == QStringLiteral("接続図 (DCV)"); }, std::chrono::seconds(2)));
   Shoot("main-window-ja.png");
 
@@ -67,6 +71,28 @@ TEST_F(MainWindowTest, FirstStartConnectsByItselfAndExitsCleanly) {
   EXPECT_TRUE(ReadSettingsFile(settingsFolder_ / kSettingsFileName, written).settingsLoaded);
   EXPECT_EQ(written.language, 0);
   EXPECT_EQ(written.comPort, 201);
+}
+
+// Enter takes a box's default answer, Esc its way back: No for a yes/no
+// question; Yes, the one that keeps something, for "Save data?".
+TEST(QtMessageBoxes, EnterTakesTheSafeAnswerAndEscGoesBack) {
+  const struct {
+    MessageButtons buttons;
+    int key;
+    MessageAnswer answer;
+  } cases[] = {{MessageButtons::yesNo, Qt::Key_Return, MessageAnswer::no},
+               {MessageButtons::yesNoCancel, Qt::Key_Return, MessageAnswer::yes},
+               {MessageButtons::yesNoCancel, Qt::Key_Escape, MessageAnswer::cancel}};
+  QWidget window;
+  QtWindowServices services(&window);
+  for (const auto& c : cases) {
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      QTest::keyClick(box, static_cast<Qt::Key>(c.key));
+    });
+    EXPECT_EQ(services.Ask(u"Save data?", MessageIcon::information, c.buttons), c.answer) << c.key;
+  }
 }
 
 TEST_F(MainWindowTest, ModeChoicePulledCableAndReconnection) {

@@ -6,7 +6,10 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableView>
+#include <QTimer>
+#include <fstream>
 
+#include "recording/file/journal.h"
 #include "recording/record_controls.h"
 #include "shell/qt/graph_page.h"
 #include "shell/qt/record_pages.h"
@@ -121,6 +124,85 @@ TEST_F(RecordingWindowTest, ARunIsListedDrawnSavedOpenedAndExported) {
   window.Services().answer = [](std::u16string_view, MessageButtons) { return MessageAnswer::yes; };
   window.reject();
   ASSERT_TRUE(PumpUntil([&] { return window.result() == QDialog::Accepted; }, std::chrono::seconds(5)));
+}
+
+// The clear dialog has a Cancel button that clears nothing.
+TEST(ClearDialog, CancelClearsNothing) {
+  for (const int language : {1, 0}) {
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      ASSERT_NE(dialog, nullptr);
+      QStringList texts;
+      QPushButton* cancel = nullptr;
+      for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        texts << button->text();
+        if (button->text() == (language == 0 ? QStringLiteral("キャンセル") : QStringLiteral("Cancel")))
+          cancel = button;
+      }
+      if (!cancel) {
+        ADD_FAILURE() << "no Cancel among " << texts.join(", ").toStdString();
+        static_cast<QDialog*>(dialog)->reject();
+        return;
+      }
+      cancel->click();
+    });
+    EXPECT_EQ(AskClear(nullptr, language), ClearChoice::cancel);
+  }
+}
+
+// Exit with a run that is not saved: "Save data?" offers Cancel, which
+// goes back to the window with the run untouched, as a Save As that wrote
+// nothing does; No ends the program and keeps the run's journal, in place
+// of the one kept before, for the command line's recover.
+TEST_F(RecordingWindowTest, AnUnsavedRunAtExitIsSavedKeptForRecoveryOrLeftAsItWas) {
+  window_ = std::make_unique<CQM8000Dlg>();
+  window_->show();
+  ASSERT_TRUE(PumpUntil([&] { return Text(control::kMainValue).contains('.'); }, std::chrono::seconds(8)));
+  CQM8000Dlg& window = *window_;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        if (!window.Recording().IsRecording()) Button(window, kStart)->click();
+        return window.Recording().IsRecording();
+      },
+      std::chrono::seconds(10)));
+  ASSERT_TRUE(PumpUntil([&] { return window.Store().Size() >= 2; }, std::chrono::seconds(10)));
+  Button(window, kStop)->click();
+  const std::size_t records = window.Store().Size();
+  const std::filesystem::path journal = settingsFolder_ / kJournalFileName;
+  const std::filesystem::path kept = settingsFolder_ / kDiscardedJournalFileName;
+  ASSERT_TRUE(PumpUntil([&] { return std::filesystem::exists(journal); }, std::chrono::seconds(3)));
+  {
+    std::ofstream before(kept);
+    before << "the run discarded before";
+  }
+
+  std::vector<MessageButtons> asked;
+  MessageAnswer saveAnswer = MessageAnswer::cancel;
+  window.Services().answer = [&](std::u16string_view text, MessageButtons buttons) {
+    asked.push_back(buttons);
+    return text == u"Save data?" ? saveAnswer : MessageAnswer::yes;
+  };
+  window.fileAnswer = [](bool, const QString&) { return QString(); };  // Save As cancelled
+  for (const MessageAnswer answer : {MessageAnswer::cancel, MessageAnswer::yes}) {
+    saveAnswer = answer;
+    asked.clear();
+    window.reject();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1], MessageButtons::yesNoCancel);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_NE(window.result(), QDialog::Accepted);
+    EXPECT_EQ(window.Store().Size(), records);
+    EXPECT_FALSE(window.Recording().saved);
+    EXPECT_TRUE(std::filesystem::exists(journal));
+    EXPECT_TRUE(Button(window, kStart)->isEnabled()) << "the window goes on";
+  }
+
+  saveAnswer = MessageAnswer::no;
+  window.reject();
+  ASSERT_TRUE(PumpUntil([&] { return window.result() == QDialog::Accepted; }, std::chrono::seconds(5)));
+  EXPECT_FALSE(std::filesystem::exists(journal));
+  ASSERT_TRUE(std::filesystem::exists(kept));
+  EXPECT_EQ(ReadJournal(kept).recording.store.Size(), records);
 }
 
 // A run must not mix ranges: choosing another one in the range list ends

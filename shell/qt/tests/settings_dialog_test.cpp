@@ -238,6 +238,10 @@ TEST_F(SettingsWindowTest, MeterSettingsChangedInTheDialogReachTheMeter) {
   EXPECT_EQ(Heard(meter_, ":SYST:DIODE 4"), 1);
   EXPECT_EQ(window_->CurrentSettings().autoConnect, 0);
   EXPECT_TRUE(window_->PanelControls().Widget(control::kMonitorButton)->isVisible());
+  // Written at once, not only at a clean exit: a crash from here on keeps it.
+  Settings written;
+  ASSERT_TRUE(ReadSettingsFile(settingsFolder_ / kSettingsFileName, written).settingsLoaded);
+  EXPECT_EQ(written.autoConnect, 0);
 
   // Cancel sends nothing.
   const auto heard = meter_.Heard().size();
