@@ -6,7 +6,7 @@ only from outside: the process, the window title and place, the meter's
 command log, the files written, screenshots.
 
 usage: end_to_end_test.py BIN_DIR SCENARIO
-  SCENARIO: language | files | exit | restart
+  SCENARIO: language | files | exit | restart | recovery | clear | exit-choices | settings-kept | graph
 Screenshots and logs go to $RV7300S_E2E_OUT/SCENARIO, else BIN_DIR/../e2e/SCENARIO.
 """
 import os
@@ -23,6 +23,7 @@ METER_SERIAL = "12345678"
 WINDOW_TITLE = "Quorvia for RV7300s"
 SETTINGS_FILE = "RV7300s.ini"
 JOURNAL_FILE = "recording.journal"
+DISCARDED_JOURNAL_FILE = "last-discarded-run.journal"  # the last run that "Save data?" No let go
 SCREEN = "1280x1024x24"
 # Where the window is moved before exit, for the next start to come back to.
 PARKED_AT = (137, 91)
@@ -31,8 +32,26 @@ PARKED_AT = (137, 91)
 # accessibility bridge, so they are clicked where a user sees them.
 START_BUTTON = (0.554, 0.964)
 STOP_BUTTON = (0.650, 0.964)
+MANUAL_BUTTON = (0.746, 0.964)  # shown with the Record tab only
+CLEAR_BUTTON = (0.938, 0.964)
+RECORD_TAB = (0.563, 0.056)
+GRAPH_TAB = (0.686, 0.056)
+# The graph's drawing area on the Graph tab, and the whole tab page (the information page, the record list, the
+# statistics, the start and stop times; not the live monitor), as fractions (left, top, right, bottom) of the
+# client area.
+GRAPH_AREA = (0.555, 0.36, 0.99, 0.865)
+RECORD_PAGES = (0.505, 0.08, 0.99, 0.93)
+MAIN_PLOT_RED = (255, 0, 0)
+# The Clear dialog's buttons, one above the other, as fractions of its client area.
+ALL_CLEAR = (0.5, 0.20)
+CLEAR_LAST = (0.5, 0.49)
+CLEAR_CANCEL = (0.5, 0.77)
+# In the settings dialog: the Record Setting tab and the interval's seconds box.
+RECORD_SETTING_TAB = (0.655, 0.06)
+INTERVAL_SECONDS = (0.535, 0.231)
 MENU_BAR_STRIP = 20  # pixels from the client area's top: the menu titles, in the language shown
 SECONDS_RECORDED = 3
+GRAPH_SECONDS = 6
 TIMEOUT = 30  # for anything the window is waited for
 
 
@@ -169,12 +188,6 @@ class Program:
     def title(self):
         return self.desktop.x("xdotool", "getwindowname", self.window).strip()
 
-    def client_area(self):
-        """Left, top, width and height of the main window's client area on the screen."""
-        info = self.desktop.x("xwininfo", "-id", self.window)
-        value = {line.split(":")[0].strip(): line.split(":")[1].strip() for line in info.splitlines() if ":" in line}
-        return tuple(int(value[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
-
     def activate(self):
         self.desktop.x("xdotool", "windowactivate", "--sync", self.window)
         time.sleep(0.3)
@@ -183,12 +196,37 @@ class Program:
         self.activate()
         self.desktop.key(*keys)
 
-    def click(self, fraction):
-        left, top, width, height = self.client_area()
+    def client_area_of(self, window):
+        info = self.desktop.x("xwininfo", "-id", window)
+        value = {line.split(":")[0].strip(): line.split(":")[1].strip() for line in info.splitlines() if ":" in line}
+        return tuple(int(value[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+    def client_area(self):
+        """Left, top, width and height of the main window's client area on the screen."""
+        return self.client_area_of(self.window)
+
+    def click(self, fraction, window=None):
+        """Where a user sees the control: at `fraction` of the client area of `window` (the main window)."""
+        left, top, width, height = self.client_area_of(window or self.window)
         self.desktop.x("xdotool", "mousemove", "--sync", str(left + round(fraction[0] * width)),
                        str(top + round(fraction[1] * height)), "click", "1")
         self.desktop.x("xdotool", "mousemove", "0", "0")  # nothing stays highlighted under the pointer
         time.sleep(0.3)
+
+    def looks(self, area):
+        """A part of the main window as it is on the screen: (width, height, RGB bytes)."""
+        left, top, width, height = self.client_area()
+        x0, y0 = left + round(area[0] * width), top + round(area[1] * height)
+        w, h = round((area[2] - area[0]) * width), round((area[3] - area[1]) * height)
+        return w, h, self.desktop.pixels(x0, y0, w, h)
+
+    def graph(self):
+        return self.looks(GRAPH_AREA)
+
+    def plotted_rows(self):
+        """The rows of the graph's area that the main reading's red line crosses, top row 0."""
+        width, height, rgb = self.graph()
+        return sorted({i // 3 // width for i in range(0, len(rgb), 3) if tuple(rgb[i:i + 3]) == MAIN_PLOT_RED})
 
     def dialog(self, what, shot):
         """The window that came up over the main window, active, ready for keys; its screenshot is `shot`."""
@@ -201,14 +239,24 @@ class Program:
     def answer(self, question, key):
         box = self.dialog(f'the question "{question}"', "question")
         self.desktop.key(key)  # a message box takes its buttons' mnemonics (y, n) without Alt
+        self.wait_closed(box, f'the question "{question}"')
 
+    def wait_closed(self, window, what, timeout=TIMEOUT):
         def closed():
             try:
-                return box not in self.windows()
+                return window not in self.windows()
             except Failure:
                 return True  # the answer may end the program: the caller judges whether it should have
 
-        wait_for(f'the question "{question}" to close', closed)
+        wait_for(f"{what} to close", closed, timeout)
+
+    def clear(self, button):
+        """The record panel's Clear, then `button` of the Clear dialog."""
+        self.activate()
+        self.click(CLEAR_BUTTON)
+        dialog = self.dialog("the Clear dialog", "clear-dialog")
+        self.click(button, dialog)
+        self.wait_closed(dialog, "the Clear dialog", timeout=5)
 
     def choose_file(self, keys, path):
         """Opens a file dialog with `keys` (none: it is coming) and types the path into it."""
@@ -453,8 +501,188 @@ def recovery(s):
     leave(s, p)
 
 
+def clear(s):
+    """Clear: its Cancel clears nothing; All Clear of records not saved asks first, and Enter (No) keeps them and
+    their journal; Yes clears them."""
+    p = s.start_program()
+    s.wait_connected()
+    p.record(SECONDS_RECORDED)
+    journal = s.settings / JOURNAL_FILE
+    s.require(journal.exists(), f"no {JOURNAL_FILE} for the unsaved run")
+    s.done("recorded")
+    recorded = p.looks(RECORD_PAGES)
+    p.clear(CLEAR_CANCEL)
+    s.done("clear-cancelled")
+    s.expect(p.looks(RECORD_PAGES) == recorded, "the record pages changed with the Clear dialog's Cancel")
+    s.expect(journal.exists(), f"{JOURNAL_FILE} went with the Clear dialog's Cancel")
+    p.clear(ALL_CLEAR)
+    p.answer("N records are not saved. Clear them all?", "Return")
+    s.done("all-clear-declined")
+    s.expect(journal.exists(), f"{JOURNAL_FILE} went although All Clear was declined")
+    saved = s.files / "kept.vdmm"
+    p.choose_file(["alt+f", "a"], saved)
+    s.require(saved.exists(), f"Save As wrote no {saved}")
+    count = s.recording_count(saved)
+    s.expect(count >= SECONDS_RECORDED - 1, f"{saved.name} holds {count} records after a {SECONDS_RECORDED} s run")
+    # Appended to the saved recording, not saved again: asked again, and Yes clears.
+    p.record(SECONDS_RECORDED)
+    p.clear(ALL_CLEAR)
+    p.answer("N records are not saved. Clear them all?", "y")
+    s.done("all-cleared")
+    s.expect(not journal.exists(), f"{JOURNAL_FILE} is still there after everything was cleared")
+    leave(s, p)  # nothing unsaved: no question
+
+
+def exit_choices(s):
+    """Exit with a run not saved: "Save data?" has Cancel (back to the window, the run as it was) and Yes as its
+    default (Enter saves); No ends the program and keeps the run's journal as the last discarded run, which
+    rv7300s-cli recover brings back until the next discard takes its place."""
+    exit_question = "This will exit the application. Do you want to proceed?"
+    journal = s.settings / JOURNAL_FILE
+    discarded = s.settings / DISCARDED_JOURNAL_FILE
+    p = s.start_program()
+    s.wait_connected()
+    p.record(SECONDS_RECORDED)
+    s.done("recorded")
+    p.keys("Escape")
+    p.answer(exit_question, "y")
+    p.answer("Save data?", "Escape")
+    time.sleep(1)
+    s.done("save-question-cancelled")
+    s.expect(journal.exists(), f"{JOURNAL_FILE} went with Cancel to \"Save data?\"")
+    s.expect(not discarded.exists(), f"{DISCARDED_JOURNAL_FILE} was made although nothing was discarded")
+    saved = s.files / "enter at exit.vdmm"
+    p.keys("Escape")
+    p.answer(exit_question, "y")
+    p.answer("Save data?", "Return")
+    p.dialog("the Save As dialog that Enter in \"Save data?\" opens", "file-dialog")
+    p.type_path(saved)
+    status = p.wait_ended()
+    s.expect(status == 0, f"rv7300s ended with status {status} after saving at exit")
+    s.require(saved.exists(), f"Enter in \"Save data?\" wrote no {saved}")
+    count = s.recording_count(saved)
+    s.expect(count >= SECONDS_RECORDED - 1, f"{saved.name} holds {count} records after a {SECONDS_RECORDED} s run")
+
+    recovered = []
+    for n, seconds in enumerate((2, 5)):
+        p = s.start_program(f"rv7300s-discarding-{n + 1}")  # a clean exit left nothing to recover
+        s.wait_connected()
+        p.record(seconds)
+        p.keys("Escape")
+        p.answer(exit_question, "y")
+        p.answer("Save data?", "n")
+        status = p.wait_ended()
+        s.step = f"discarded-{n + 1}"
+        s.desktop.screenshot(s.step)
+        s.expect(status == 0, f"rv7300s ended with status {status} after No to \"Save data?\"")
+        s.expect(not journal.exists(), f"{JOURNAL_FILE} stayed after the run was discarded")
+        s.require(discarded.exists(), f"no {DISCARDED_JOURNAL_FILE}: the discarded run is gone")
+        out = s.files / f"discarded {n + 1}.vdmm"
+        run(str(s.bin / "rv7300s-cli"), "recover", str(discarded), str(out))
+        recovered.append(s.recording_count(out))
+    s.expect(recovered[0] >= 1 and recovered[1] > recovered[0],
+             f"recover brought back {recovered} records of a 2 s and then a 5 s discarded run")
+    s.expect(sorted(f.name for f in s.settings.glob("*.journal")) == [DISCARDED_JOURNAL_FILE],
+             f"journals left in the settings folder: {sorted(os.listdir(s.settings))}")
+
+
+def settings_kept(s):
+    """A setting changed with OK, and the language, are written at once: killed right after, the program starts
+    again with them."""
+    settings_file = s.settings / SETTINGS_FILE
+
+    def stored(name):
+        shown = run(str(s.bin / "rv7300s-cli"), "settings", "show", str(settings_file))
+        return dict(line.split(": ", 1) for line in shown.splitlines() if ": " in line).get(name)
+
+    p = s.start_program()
+    s.wait_connected()
+    p.keys("alt+s")
+    dialog = p.dialog("the settings dialog", "settings")
+    p.click(RECORD_SETTING_TAB, dialog)
+    p.click(INTERVAL_SECONDS, dialog)
+    s.desktop.key("ctrl+a")
+    s.desktop.type("2")
+    s.desktop.key("Return")  # OK
+    p.wait_closed(dialog, "the settings dialog")
+    s.done("interval-2s")
+    p.process.kill()  # as a crash or a power cut would end it
+    p.process.wait()
+    s.require(settings_file.exists(), f"no {SETTINGS_FILE} after the settings dialog's OK")
+    s.expect(stored("intervalSeconds") == "2", f"{SETTINGS_FILE} holds intervalSeconds {stored('intervalSeconds')}")
+
+    p = s.start_program("rv7300s-after-kill")
+    s.wait_connected()
+    s.done("restarted")  # the information page reads Interval 2s
+    p.keys("alt+l", "j")
+    time.sleep(1)
+    s.done("japanese")
+    p.process.kill()
+    p.process.wait()
+    s.expect(stored("language") == "0", f"{SETTINGS_FILE} holds language {stored('language')} after Japanese")
+    s.expect(stored("intervalSeconds") == "2", f"{SETTINGS_FILE} lost intervalSeconds: {stored('intervalSeconds')}")
+    p = s.start_program("rv7300s-japanese")
+    s.wait_connected()
+    s.done("restarted-japanese")
+    leave(s, p)
+
+
+def graph(s):
+    """The graph of a run: emptied by a manual sample after it, back as it was when Clear last removes that sample;
+    a file reopens with the graph its records give: the run on scales of its own readings, or no line when saved
+    after a manual sample (also from a file that an earlier version wrote then, with its reset scales and the run's
+    first record)."""
+    p = s.start_program()
+    s.wait_connected()
+    p.record(GRAPH_SECONDS)
+    p.click(GRAPH_TAB)
+    time.sleep(0.5)
+    run_graph = p.graph()
+    rows = p.plotted_rows()
+    s.done("run")
+    s.require(len(rows) > 3, f"the run's line crosses {len(rows)} rows of the graph")
+    p.click(RECORD_TAB)
+    p.click(MANUAL_BUTTON)
+    p.click(GRAPH_TAB)
+    s.done("manual-sample")
+    s.expect(not p.plotted_rows(), "the graph still shows a line after the manual sample")
+    p.clear(CLEAR_LAST)
+    time.sleep(0.5)
+    s.done("manual-sample-cleared")
+    s.expect(p.graph() == run_graph, "the run's graph is not back as it was after Clear last removed the manual sample")
+
+    with_run = s.files / "run.vdmm"
+    p.choose_file(["alt+f", "a"], with_run)
+    p.click(RECORD_TAB)
+    p.click(MANUAL_BUTTON)
+    after_manual = s.files / "after manual.vdmm"
+    p.choose_file(["alt+f", "a"], after_manual)
+    s.require(with_run.exists() and after_manual.exists(), f"Save As wrote {sorted(os.listdir(s.files))}")
+    # The same file as the earlier version wrote it: its graph's first record (the last four int32 of the file
+    # are the time span, the base interval, the first record and whether the sub reading shows) still at the run.
+    earlier = s.files / "earlier manual.vdmm"
+    data = bytearray(after_manual.read_bytes())
+    data[-8:-4] = (1).to_bytes(4, "little")
+    earlier.write_bytes(bytes(data))
+    p.clear(ALL_CLEAR)  # saved: no question
+    p.click(GRAPH_TAB)
+    p.choose_file(["alt+f", "o"], with_run)
+    time.sleep(0.5)
+    s.done("opened-run")
+    s.expect(p.graph() == run_graph, f"{with_run.name} opens with another graph than its run had")
+    for file in (after_manual, earlier):
+        p.choose_file(["alt+f", "o"], file)
+        time.sleep(0.5)
+        s.done(f"opened-{file.stem.replace(' ', '-')}")
+        made_up = p.plotted_rows()
+        s.expect(not made_up, f"{file.name} (saved after a manual sample) opens with a line in rows "
+                              f"{made_up[0] if made_up else ''}-{made_up[-1] if made_up else ''}")
+    leave(s, p)
+
+
 SCENARIOS = {"language": language, "files": files, "exit": exit_with_recording, "restart": restart,
-             "recovery": recovery}
+             "recovery": recovery, "clear": clear, "exit-choices": exit_choices, "settings-kept": settings_kept,
+             "graph": graph}
 
 
 def main():
