@@ -251,6 +251,7 @@ void MarkNoReading(AcquisitionContext& c, _MONITOR_DATA& copy, Cycle& cycle) {
     c.controls.SetText(control::kMainValue, u"");
   }
   c.controls.SetText(control::kSubValue, u"");
+  c.controls.SetText(control::kSubUnit, u"");
   copy.mainOver = 0;
   copy.mainOpen = 0;
   copy.mainBlank = 1;

@@ -256,6 +256,24 @@ TEST(VirtualMeter, FrequenciesOfEverySubRangeFitIt) {
   }
 }
 
+// Replies no meter gives, for the program's tests: for so many replies, or
+// until cleared; the meter's own state stays as it was.
+TEST(VirtualMeter, FaultsGiveRepliesNoMeterGives) {
+  VirtualMeter meter = Meter(kRv7361);
+  const std::string status = Ask(meter, command::kStatus);
+  meter.FaultStatus(kStatusPeak, '2', 1);
+  EXPECT_EQ(Ask(meter, command::kStatus)[kStatusPeak], '2');
+  EXPECT_EQ(Ask(meter, command::kStatus), status) << "once only";
+  EXPECT_EQ(meter.Status(kStatusPeak), '0');
+
+  meter.FaultCount("99999999999");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Ask(meter, command::kMainReading), "99999999999,99999999999,2");
+  meter.FaultStatus(3, '7');
+  meter.ClearFaults();
+  EXPECT_EQ(Ask(meter, command::kStatus), status);
+  EXPECT_NEAR(FieldsOf(Ask(meter, command::kMainReading)).count, 15000, 100);
+}
+
 TEST(VirtualMeter, RefusedConfigurationsChangeNothing) {
   struct Case {
     int model;
