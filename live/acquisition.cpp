@@ -245,13 +245,14 @@ void ReadMeter(AcquisitionContext& c, Exchange& exchange, _MONITOR_DATA& copy, C
 
 // A cycle that read nothing shows no value and publishes the count of
 // nothing to show, never one of an earlier cycle nor a made-up 0; over and
-// open flags of an earlier reading go.
+// open flags of an earlier reading go.  (A cycle without a usable reply ends
+// the connection, whose end clears the panel.)
 void MarkNoReading(AcquisitionContext& c, _MONITOR_DATA& copy, Cycle& cycle) {
-  if (cycle.noReading == NoReading::bufferOver || cycle.noReading == NoReading::noUsableReply) {
-    c.controls.SetText(control::kMainValue, u"");
+  if (cycle.noReading != NoReading::noUsableReply) {
+    if (cycle.noReading == NoReading::bufferOver) c.controls.SetText(control::kMainValue, u"");
+    c.controls.SetText(control::kSubValue, u"");
+    c.controls.SetText(control::kSubUnit, u"");
   }
-  c.controls.SetText(control::kSubValue, u"");
-  c.controls.SetText(control::kSubUnit, u"");
   copy.mainOver = 0;
   copy.mainOpen = 0;
   copy.mainBlank = 1;

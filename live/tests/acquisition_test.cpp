@@ -150,7 +150,7 @@ TEST_F(AcquisitionTest, ACountPastTheFullScaleIsAskedAgainThenAnError) {
       EXPECT_EQ(Messages().back(), (std::pair<int, std::intptr_t>{app_message::kCommunicationError, 1}));
       EXPECT_EQ(latest.noReading, NoReading::noUsableReply);
       EXPECT_EQ(latest.recordTemplate.mainCount, kBlankCount);
-      EXPECT_EQ(controls_.Text(control::kMainValue), u"");
+      EXPECT_EQ(latest.forRecording.text[_READING_TEXT::kMainValue], u"");
     } else {
       EXPECT_EQ(Messages().size(), messages) << "one glitch is no error";
       EXPECT_TRUE(latest.HoldsReading());
