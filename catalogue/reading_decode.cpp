@@ -128,6 +128,12 @@ ReadingFields ReadFields(std::string_view reply, bool peak) {
   return {display, display, countText, IntegerOf(countText), RangeNumberOf(rangeText)};
 }
 
+DecodedValue NotFitting() {
+  DecodedValue value;
+  value.fits = false;
+  return value;
+}
+
 // With REL off a reading of another range than the configured one shows
 // nothing; one of the configured range shows its count.
 void ShowCountOrBlank(ReadingFields& fields, bool sameRange) {
@@ -148,6 +154,91 @@ int Rv736xRangeAdjustment(int row) {
 }
 
 int TemperatureColumn(const _MONITOR_DATA& data) { return data.status[kStatusTemperatureUnit] == 1 ? 1 : 0; }
+
+// How far a display reaches on the range of its value, in counts below and
+// above zero.
+struct Reach {
+  std::int64_t below = 0;
+  std::int64_t above = 0;
+};
+
+// A range the catalogue gives no full scale has still only the display's
+// digits: four on the RV732X and RV734X, five on the RV736X.
+std::int64_t FullScaleOr(Family family, std::string_view fullScale) {
+  if (!fullScale.empty()) return IntegerOf(fullScale);
+  return family == Family::RV736X ? 99999 : 9999;
+}
+
+Reach Symmetric(std::int64_t count) { return {count, count}; }
+
+// REL shows the difference of two readings of the range.
+Reach Relative(const Reach& reach) { return Symmetric(reach.below + reach.above); }
+
+// dBm, dBV and the current loop show dashes, not a full scale, when over
+// range; their rows list the limits of what they show.
+bool OverShowsDashes(Family family, std::string_view token) {
+  return token == "DC_4_20mA" || (family == Family::RV736X && (token == "dBm" || token == "dBV"));
+}
+
+std::int64_t LargestCount(Family family, int row) {
+  std::int64_t largest = 0;
+  for (const std::string_view count : RangeSetOf(family, row, RangeSetKind::normal).counts) {
+    largest = std::max(largest, FullScaleOr(family, count));
+  }
+  return largest;
+}
+
+// The counts the main display shows on the range of its reading: up to the
+// full scale of the range, the configured one or, under REL, the one the
+// reading names.
+Reach MainReach(int modelIndex, const _MONITOR_DATA& data) {
+  const Family family = FamilyOf(modelIndex);
+  const int row = data.functionIndex;
+  const bool rel = data.status[kStatusRel] != 0;
+  const int range = rel ? data.fetchRangeIndex : data.rangeIndex;
+  Reach reach;
+  if (family != Family::RV732X && data.status[kStatusPeak] != 0) {
+    reach = Symmetric(FullScaleOr(family, FullScaleCount(family, row, RangeSetKind::peak, data.rangeIndex)));
+  } else if (OverShowsDashes(family, FunctionToken(family, row))) {
+    reach = Symmetric(LargestCount(family, row));
+  } else if (IsTemperature(family, row)) {
+    // The count list holds each unit's positive full scale and negative limit.
+    const int column = range + 2 * TemperatureColumn(data);
+    reach = {FullScaleOr(family, FullScaleCount(family, row, RangeSetKind::normal, column + 1)),
+             FullScaleOr(family, FullScaleCount(family, row, RangeSetKind::normal, column))};
+  } else {
+    reach = Symmetric(FullScaleOr(family, FullScaleCount(family, row, RangeSetKind::normal, range)));
+  }
+  return rel ? Relative(reach) : reach;
+}
+
+// The frequency counter shows the display's digits, relative or not.
+Reach SubReach(int modelIndex, const _MONITOR_DATA& data) {
+  const Family family = FamilyOf(modelIndex);
+  const int row = data.subFunctionIndex;
+  if (family == Family::RV732X || row == -1) return Symmetric(FullScaleOr(family, {}));
+  const bool rel = data.status[kStatusRel] != 0;
+  const RangeSetKind set = data.status[kStatusPeak] != 0 ? RangeSetKind::peak : RangeSetKind::normal;
+  const int range = rel ? data.subFetchRangeIndex : data.subRangeIndex;
+  const Reach reach = Symmetric(FullScaleOr(family, FullScaleCount(family, row, set, range)));
+  return rel ? Relative(reach) : reach;
+}
+
+// Whether a field of a reading reply is one the display shows: a marker
+// (`open`: OPEN is one), or a count within its reach.  A number past what
+// an int holds reads as the int's limit, which is past every reach.
+bool Shows(std::string_view field, const Reach& reach, bool open) {
+  const std::int64_t count = IntegerOf(field);
+  if (count == kOverCount || count == -kOverCount || count == kBlankCount || (open && count == kOpenCount)) {
+    return true;
+  }
+  return count >= -reach.below && count <= reach.above;
+}
+
+// Both the display text and the count of a reading whose value is shown.
+bool ReadingFits(const ReadingFields& fields, const Reach& reach, bool open) {
+  return Shows(fields.digits, reach, open) && Shows(fields.countText, reach, open);
+}
 
 // The shown text with its decimal mark: a pattern takes the mark by
 // position, a number by its digits.
@@ -308,13 +399,14 @@ DecodedValue DecodeMainReading(int modelIndex, std::string_view reply, _MONITOR_
     data.fetchRangeIndex = fetched;
     // A reading placed in no range has no unit or decimals to show it with.
     const bool placed = IsMeasuringRange(family, row, fetched);
-    if (!rel) {
-      ShowCountOrBlank(fields, (placed && data.rangeIndex == fetched) ||
-                                   (family == Family::RV736X && (token == "dBm" || token == "dBV")) ||
-                                   (IsRv7341(modelIndex) && token == "LoZV"));
-    } else if (!placed) {
-      ShowCountOrBlank(fields, false);
-    }
+    const bool used = rel ? placed
+                          : (placed && data.rangeIndex == fetched) ||
+                                (family == Family::RV736X && (token == "dBm" || token == "dBV")) ||
+                                (IsRv7341(modelIndex) && token == "LoZV");
+    if (used && !ReadingFits(fields, MainReach(modelIndex, data), true)) return NotFitting();
+    if (!rel || !placed) ShowCountOrBlank(fields, used);
+  } else if (!ReadingFits(fields, MainReach(modelIndex, data), true)) {
+    return NotFitting();
   }
   std::int32_t& count = fields.count;
   data.mainOver = count == kOverCount || count == -kOverCount;
@@ -345,11 +437,14 @@ DecodedValue DecodeSubReading(int modelIndex, std::string_view reply, _MONITOR_D
   const bool peak = data.status[kStatusPeak] != 0;
 
   ReadingFields fields = ReadFields(reply, peak);
+  bool used = true;
   if (!peak) {
     data.subFetchRangeIndex =
         fields.rangeNumber + (family == Family::RV736X && row != -1 ? Rv736xRangeAdjustment(row) : 0);
-    if (!rel) ShowCountOrBlank(fields, data.subRangeIndex == data.subFetchRangeIndex);
+    used = rel || data.subRangeIndex == data.subFetchRangeIndex;
   }
+  if (used && !ReadingFits(fields, SubReach(modelIndex, data), false)) return NotFitting();
+  if (!peak && !rel) ShowCountOrBlank(fields, used);
   std::int32_t& count = fields.count;
   data.subOver = count == kOverCount || count == -kOverCount;
   data.subBlank = count == kBlankCount;

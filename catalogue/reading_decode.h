@@ -31,12 +31,16 @@ struct DecodedValue {
   std::u16string text;     // control::kMainValue / kSubValue
   std::u16string unit;     // control::kMainUnit / kSubUnit
   std::int32_t count = 0;  // the value count published for recording
+  // False for a count the display cannot show on its range (past its full
+  // scale): a reply that does not fit, of which nothing is shown or kept.
+  bool fits = true;
 };
 inline constexpr std::u16string_view kReadingError = u"Error";
 
 // The main reading reply (":FETCCNTDISP?" or a peak reply while PEAK is on).
-// Updates fetchRangeIndex and the over, blank and open flags; the "AutoV"
-// function of the RV732X renames the main value in `names`.
+// Updates fetchRangeIndex and the over, blank and open flags (not for a
+// reading that does not fit); the "AutoV" function of the RV732X renames the
+// main value in `names`.
 DecodedValue DecodeMainReading(int modelIndex, std::string_view reply, _MONITOR_DATA& data, DisplayNames& names);
 // The sub reading reply; decoded only after a main reading was.
 DecodedValue DecodeSubReading(int modelIndex, std::string_view reply, _MONITOR_DATA& data);

@@ -235,6 +235,11 @@ const ProgramHelp kHelp{
                         "function, PEAK or REL at the meter ends the run as it does the window's (exit 1), and "
                         "so does another meter answering a reconnection. `record` refuses an existing "
                         "`OUT.vdmm` and a journal an earlier run left there.",
+                        "A record taken while the meter gives no reading (it answers CMD ERR, or its reply is "
+                        "too long) holds none: it shows the blank pattern, and the statistics leave it out; the "
+                        "end of the run says how many records hold no reading, and why. A reply that cannot be "
+                        "(a status flag other than 0 or 1, a count past its range's full scale) is asked for "
+                        "again, then taken for a communication error.",
                     },
                 .options =
                     {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 
 #include "base/decimal.h"
@@ -336,6 +337,25 @@ std::string EndingMessage(Ending ending) {
   }
 }
 
+// Why records of the run hold no reading, as the end of the run tells it.
+std::string NoReadingCause(NoReading cause) {
+  switch (cause) {
+    case NoReading::meterRefused:
+      return "the meter answered CMD ERR to the reading query";
+    case NoReading::configurationError:
+      return "the meter answered CMD ERR to the configuration query";
+    case NoReading::bufferOver:
+      return "the meter's reply was too long (buffer over)";
+    case NoReading::noUsableReply:
+      return "the meter gave no usable reply";
+    case NoReading::notYet:
+      return "the meter had not been read yet";
+    case NoReading::none:
+      break;
+  }
+  return {};
+}
+
 // The recording file (and the CSV), then the journal goes.  False when
 // there is nothing to write or a file could not be written.
 bool Save(HeadlessRecorder& r, const RecordOptions& options, StatusLine& status, int language) {
@@ -386,6 +406,13 @@ int RecordCommand(const std::vector<std::string>& args) {
   recorder.onBox = [&](std::u16string_view text, MessageIcon) { status.Say("rv7300s-cli: " + Utf16ToUtf8(text)); };
   CatchInterruptions();
 
+  // Records taken while the meter gave no reading hold none (the count of
+  // nothing to show); the end of the run says how many, and why.
+  std::map<NoReading, std::int64_t> withoutReading;
+  recorder.engine.onRecordTaken = [&](const Publication& reading) {
+    if (!reading.HoldsReading()) ++withoutReading[reading.noReading];
+  };
+
   RecordRun run(recorder, status, *options);
   const Ending ending = run.Run();
   status.Show(run.StatusText(), true);
@@ -395,6 +422,10 @@ int RecordCommand(const std::vector<std::string>& args) {
                                   ? Utf16ToUtf8(PortRefusalHint(*refused, CatalogueLanguage()))
                                   : EndingMessage(ending);
   if (!message.empty()) status.Say("rv7300s-cli: " + message);
+  for (const auto& [cause, records] : withoutReading) {
+    status.Say("rv7300s-cli: " + std::to_string(records) + " of the " + std::to_string(recorder.store.recordCount()) +
+               " records hold no reading: " + NoReadingCause(cause));
+  }
   const bool saved = ending != Ending::noMeter && Save(recorder, *options, status, language);
   recorder.Finish();
   return saved && (ending == Ending::reached || ending == Ending::interrupted) ? 0 : 1;

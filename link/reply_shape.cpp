@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "link/commands.h"
+#include "link/status_layout.h"
 
 namespace {
 
-constexpr std::size_t kStatusDigits = 24;
 constexpr std::size_t kMostBatteryDigits = 3;
 constexpr std::size_t kReadingFields = 3;
 constexpr std::size_t kLeastIdentityFields = 4;
@@ -40,8 +40,15 @@ bool IsToken(std::string_view text) {
   });
 }
 
+// A flag position that holds neither 0 nor 1 is no status the meter has:
+// read one way to choose the reading query and another to decode its reply,
+// it would make a peak reading of a plain one.
 bool IsStatus(std::string_view reply) {
-  return reply.size() >= kStatusDigits && IsDigits(reply.substr(0, kStatusDigits));
+  if (reply.size() < static_cast<std::size_t>(status_layout::kFlagCount)) return false;
+  for (int position = 0; position < status_layout::kFlagCount; ++position) {
+    if (!status_layout::FitsPosition(position, reply[position])) return false;
+  }
+  return true;
 }
 
 bool IsBattery(std::string_view reply) { return reply.size() <= kMostBatteryDigits && IsDigits(reply); }

@@ -19,6 +19,9 @@ namespace {
 
 constexpr std::size_t kReplySize = 32;
 constexpr std::chrono::milliseconds kCyclePause{100};
+// A reading that its range cannot show is asked for once more before the
+// cycle takes it for a reply that does not fit.
+constexpr int kReadingAttempts = 2;
 
 // The first failed exchange of a step.
 struct Failure {
@@ -37,6 +40,10 @@ class Exchange {
   }
   std::string Reply() const { return reply_; }
   const std::optional<Failure>& failure() const { return failure_; }
+  // Replies came, but they cannot be taken: the exchange failed all the same.
+  void Fail(int result) {
+    if (!failure_) failure_ = Failure{result};
+  }
 
  private:
   char reply_[kReplySize] = {};
@@ -151,10 +158,12 @@ struct Cycle {
   _READING_TEXT text;
   std::u16string mainLong, subLong;
   std::int32_t mainCount = 0, subCount = 0;
+  NoReading noReading = NoReading::none;
 };
 
-// Decodes the replies into the panel; fills what the cycle publishes.
-void Decode(AcquisitionContext& c, const Replies& replies, _MONITOR_DATA& copy, Cycle& cycle) {
+// Decodes the replies into the panel; fills what the cycle publishes.  False
+// when a reading does not fit its range: nothing of it is shown.
+bool Decode(AcquisitionContext& c, const Replies& replies, _MONITOR_DATA& copy, Cycle& cycle) {
   const int model = c.modelIndex;
   Controls& controls = c.controls;
   const bool peak = copy.status[kStatusPeak] != 0;
@@ -166,7 +175,8 @@ void Decode(AcquisitionContext& c, const Replies& replies, _MONITOR_DATA& copy, 
     controls.SetText(control::kSubUnit, u"");
     controls.SetText(control::kMainConfig, u"<Error>");
     text[_READING_TEXT::kMainFunction] = cycle.mainLong = dashes;
-    return;
+    cycle.noReading = NoReading::configurationError;
+    return true;
   }
   copy.confError = 0;
   controls.SetText(control::kMainConfig, MainConfigurationText(model, replies.config, c.lastCurrentLoop == 1, peak));
@@ -188,6 +198,7 @@ void Decode(AcquisitionContext& c, const Replies& replies, _MONITOR_DATA& copy, 
 
   DisplayNames names = NamesAndLabels(model, copy);
   const DecodedValue main = DecodeMainReading(model, replies.main, copy, names);
+  if (!main.fits) return false;
   if (names.mainLabel) controls.SetText(control::kMainLabel, *names.mainLabel);
   if (names.subLabel) controls.SetText(control::kSubLabel, *names.subLabel);
   text[_READING_TEXT::kMainFunction] = names.mainShort;
@@ -195,22 +206,60 @@ void Decode(AcquisitionContext& c, const Replies& replies, _MONITOR_DATA& copy, 
   text[_READING_TEXT::kSubFunction] = names.subShort;
   cycle.subLong = names.subLong;
   controls.SetText(control::kMainValue, main.text);
-  if (!main.shown) return;
+  if (!main.shown) {
+    cycle.noReading = NoReading::meterRefused;
+    return true;
+  }
   controls.SetText(control::kMainUnit, main.unit);
   text[_READING_TEXT::kMainValue] = main.text;
   text[_READING_TEXT::kMainUnit] = main.unit;
   cycle.mainCount = main.count;
 
   const DecodedValue sub = DecodeSubReading(model, replies.sub, copy);
+  if (!sub.fits) return false;
   controls.SetText(control::kSubValue, sub.text);
   controls.SetText(control::kSubUnit, sub.unit);
   if (!sub.shown) {
     text[_READING_TEXT::kSubFunction] = cycle.subLong = std::u16string(kNoSubDisplay);
-    return;
+    return true;
   }
   text[_READING_TEXT::kSubValue] = sub.text;
   text[_READING_TEXT::kSubUnit] = sub.unit;
   cycle.subCount = sub.count;
+  return true;
+}
+
+// The queries and their decoding.  A reading that its range cannot show is
+// asked for again (one glitch of the line or the meter), then taken for a
+// reply that does not fit.
+void ReadMeter(AcquisitionContext& c, Exchange& exchange, _MONITOR_DATA& copy, Cycle& cycle) {
+  for (int attempt = 0; attempt < kReadingAttempts; ++attempt) {
+    Replies replies;
+    if (!Query(c, exchange, replies)) return;
+    ApplyStatus(c, replies, copy);
+    cycle = Cycle{};
+    if (Decode(c, replies, copy, cycle)) return;
+  }
+  exchange.Fail(COM_MISMATCH);
+}
+
+// A cycle that read nothing shows no value and publishes the count of
+// nothing to show, never one of an earlier cycle nor a made-up 0; over and
+// open flags of an earlier reading go.  (A cycle without a usable reply ends
+// the connection, whose end clears the panel.)
+void MarkNoReading(AcquisitionContext& c, _MONITOR_DATA& copy, Cycle& cycle) {
+  if (cycle.noReading != NoReading::noUsableReply) {
+    if (cycle.noReading == NoReading::bufferOver) c.controls.SetText(control::kMainValue, u"");
+    c.controls.SetText(control::kSubValue, u"");
+    c.controls.SetText(control::kSubUnit, u"");
+  }
+  copy.mainOver = 0;
+  copy.mainOpen = 0;
+  copy.mainBlank = 1;
+  copy.subOver = 0;
+  copy.subBlank = copy.subPresent.load();
+  cycle.mainCount = kBlankCount;
+  cycle.subCount = kBlankCount;
 }
 
 // The meter setting a record keeps beside its main function.
@@ -249,6 +298,7 @@ void Publish(AcquisitionContext& c, const _MONITOR_DATA& copy, Cycle& cycle) {
 
   Publication next;
   next.cycle = previous.cycle + 1;
+  next.noReading = cycle.noReading;
   next.forRecording = cycle.text;
   next.forSpreadsheet = cycle.text;
   next.forSpreadsheet.text[_READING_TEXT::kMainFunction] = cycle.mainLong;
@@ -302,18 +352,18 @@ void AcquisitionStep(AcquisitionContext& c, _MONITOR_DATA& copy) {
     }
     failed = true;
   }
-  Replies replies;
-  if (!failed && Query(c, exchange, replies)) {
-    ApplyStatus(c, replies, copy);
-    Decode(c, replies, copy, cycle);
-  }
+  if (!failed) ReadMeter(c, exchange, copy, cycle);
   if (const auto& failure = exchange.failure()) {
+    cycle = Cycle{};  // what an attempt before the failure decoded is not published
     if (failure->result == COM_OVERFLOW) {
+      cycle.noReading = NoReading::bufferOver;
       c.messages.Send(app_message::kBufferOver, 0);
     } else {
+      cycle.noReading = NoReading::noUsableReply;
       c.messages.Send(app_message::kCommunicationError, failure->result == COM_SENDFAIL ? 0 : 1);
     }
   }
+  if (cycle.noReading != NoReading::none) MarkNoReading(c, copy, cycle);
   Publish(c, copy, cycle);
 }
 

@@ -2,23 +2,6 @@
 
 namespace {
 
-constexpr bool IsDigitPosition(int position) {
-  switch (position) {
-    case 0:
-    case 5:
-    case 7:
-    case 8:
-    case 16:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return true;
-    default:
-      return false;
-  }
-}
-
 using D = _MONITOR_DATA;
 // The fields before `status`, in stored order.
 constexpr MonitorField D::*kScalarFields[] = {
@@ -55,6 +38,6 @@ void ParseStatus(std::string_view reply, _MONITOR_DATA& data) {
   for (int i = 0; i < _MONITOR_DATA::kStatusCount; ++i) {
     const char c = i < static_cast<int>(reply.size()) ? reply[i] : '0';
     const bool digit = c >= '0' && c <= '9';
-    data.status[i] = IsDigitPosition(i) ? (digit ? c - '0' : 0) : (c == '0' ? 0 : 1);
+    data.status[i] = status_layout::IsDigitPosition(i) ? (digit ? c - '0' : 0) : (c == '0' ? 0 : 1);
   }
 }

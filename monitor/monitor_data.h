@@ -11,10 +11,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "link/status_layout.h"
+
 using MonitorField = std::atomic<std::int32_t>;
 
 struct _MONITOR_DATA {
-  static constexpr int kStatusCount = 24;
+  static constexpr int kStatusCount = status_layout::kFlagCount;
 
   MonitorField modeRequest{0};
   MonitorField rangeRequest{0};

@@ -1,5 +1,6 @@
 #include "recording/record_rendering.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/text_helpers.h"
@@ -106,6 +107,14 @@ std::u16string StatisticsLine(std::u16string_view timeText, std::u16string_view 
 
 std::u16string IntervalText(const Settings& s) {
   std::u16string text;
+  if (s.intervalMode == 1) {
+    // The fast interval: (fastIntervalIndex + 1) tenths of a second, at least one.
+    const std::int64_t tenths = std::max<std::int64_t>(1, std::int64_t{s.fastIntervalIndex} + 1);
+    AppendNumber(text, tenths / 10);
+    text += u'.';
+    AppendNumber(text, tenths % 10);
+    return text + u's';
+  }
   const std::pair<std::int32_t, char16_t> parts[] = {
       {s.intervalHours, u'h'}, {s.intervalMinutes, u'm'}, {s.intervalSeconds, u's'}};
   for (const auto& [value, unit] : parts) {

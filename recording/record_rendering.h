@@ -43,5 +43,6 @@ std::u16string StatisticsLabel(int modelIndex, int function, bool sub);
 // time text + four spaces + label + " " + value and unit; empty for an empty value.
 std::u16string StatisticsLine(std::u16string_view timeText, std::u16string_view label, std::u16string_view valueText);
 
-// "1h 30s": each non-zero part of the recording interval; "0s" when all are zero.
+// "1h 30s": each non-zero part of the recording interval; "0s" when all are
+// zero.  A fast interval in tenths: "0.3s".
 std::u16string IntervalText(const Settings& settings);

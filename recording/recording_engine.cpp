@@ -120,6 +120,12 @@ void RecordingEngine::CountRow(bool enablePaging) {
   env_.list.RefreshPageLabel();
 }
 
+// A reading's row shows it as the panel did; a record without a reading
+// shows what the list shows for it on every page.
+_READING_TEXT RecordingEngine::RowText(const Publication& reading, const _RECORD_DATA& record) const {
+  return reading.HoldsReading() ? reading.forRecording : RenderRecord(record, env_.list.Context());
+}
+
 void RecordingEngine::AddRowForCurrentReading(_READING_TEXT text) {
   env_.list.AddRow(text);
   const _MONITOR_DATA& data = env_.snapshot.Data();
@@ -305,7 +311,7 @@ void RecordingEngine::OnIntervalTick(const IntervalTick& tick) {
     store.ResetStatistics();
     endedRunCount_ = 0;  // this run is the one a Clear can come back to
   }
-  _READING_TEXT text = reading.forRecording;
+  _READING_TEXT text = RowText(reading, record);
   const std::u16string timeText = TimeText(store.lastTickTime, env_.list.Context());
   text.text[_READING_TEXT::kTimeStamp] = timeText;
   UpdateStatistics(reading, timeText, false);
@@ -315,6 +321,7 @@ void RecordingEngine::OnIntervalTick(const IntervalTick& tick) {
   record.timeDate = store.lastTickTime.date();
   record.timeStatus = store.lastTickTime.status();
   store.Append(record);
+  if (onRecordTaken) onRecordTaken(reading);
   env_.graph.subShown = subPresent ? 1 : 0;
   env_.graphPage.RedrawGraph();
   if (StopConditionReached()) StopRecording();
@@ -337,12 +344,13 @@ void RecordingEngine::OnManualSample() {
     env_.window.Enable(kClear, true);
     env_.messages.Post(app_message::kSaveMenu, FileMenuState(false, true));
   }
-  _READING_TEXT text = reading.forRecording;
+  _READING_TEXT text = RowText(reading, record);
   text.text[_READING_TEXT::kTimeStamp] = TimeText(store.lastTickTime, env_.list.Context());
   AddRowForCurrentReading(text);
   record.timeDate = store.lastTickTime.date();
   record.timeStatus = store.lastTickTime.status();
   store.Append(record);
+  if (onRecordTaken) onRecordTaken(reading);
   if (store.runCount > 0) {
     endedRunCount_ = store.runCount;
     endedRunLast_ = store.recordCount() - 1;

@@ -105,6 +105,9 @@ class RecordingEngine {
   // pages, the paging, the statistics and the buttons show it.
   void ShowOpenedRecording();
 
+  // Told of the publication each new record was taken from.
+  std::function<void(const Publication&)> onRecordTaken;
+
   // The recording file: a saved recording, or one tied to a file whose name
   // the title shows.
   bool saved = true;
@@ -117,6 +120,7 @@ class RecordingEngine {
   bool SerialNumberAccepted();
   void ShowLastPage(bool enablePaging);
   void CountRow(bool enablePaging);
+  _READING_TEXT RowText(const Publication& reading, const _RECORD_DATA& record) const;
   void AddRowForCurrentReading(_READING_TEXT text);
   void UpdateStatistics(const Publication& reading, const std::u16string& timeText, bool sub);
   void RecomputeRunStatistics();

@@ -1,7 +1,11 @@
 // rv7300s-sim: serves a virtual meter on a pseudo-terminal registered as
 // virtual port COM<N>, until SIGINT or SIGTERM.  Lines on standard input
 // switch faults for demos: "fault [once] none|noanswer|late|cmderr|overlong|garbage|hangup|short|twice|lag|nul
-// [COMMAND]" ("once": for one command only),
+// [COMMAND]" ("once": for one command only), and replies no meter gives:
+// "fault [once] status N C" (the ":STAT?" reply holds the character C at
+// position N), "fault [once] count N" (the main reading ":FETCCNTDISP?"
+// shows the count N, past its range's full scale if need be); "fault none"
+// ends them all;
 // "hangup", "plugin"; and set the meter's input and state: "input F"
 // (fraction of full scale), "open 0|1", "ac 0|1", "freq HZ",
 // "status N D" (as the meter's keys would), "battery N"; and its memory:
@@ -95,6 +99,28 @@ bool Memory(PtyMeter& meter, std::istringstream& words) {
   return true;
 }
 
+// "fault [once] status N C", "fault [once] count N": replies of the meter
+// itself, not of the line.  False for any other line.
+bool MeterFault(PtyMeter& meter, const std::string& line) {
+  std::istringstream words(line);
+  std::string verb, kind;
+  words >> verb >> kind;
+  const bool once = kind == "once";
+  if (once) words >> kind;
+  const int times = once ? 1 : 0;
+  if (kind == "status") {
+    int position = 0;
+    char value = 0;
+    if (!(words >> position >> value) || position < 0 || position >= VirtualMeter::kStatusCount) return false;
+    meter.WithMeter([&](VirtualMeter& m) { m.FaultStatus(position, value, times); });
+    return true;
+  }
+  std::string count;
+  if (kind != "count" || !(words >> count)) return false;
+  meter.WithMeter([&](VirtualMeter& m) { m.FaultCount(count, times); });
+  return true;
+}
+
 // Applies one control line; false when it is not understood.
 bool Control(PtyMeter& meter, const std::string& line) {
   static const std::map<std::string, LineFault> kFaults = {
@@ -105,6 +131,7 @@ bool Control(PtyMeter& meter, const std::string& line) {
   std::istringstream words(line);
   std::string verb, name;
   words >> verb;
+  if (verb == "fault" && MeterFault(meter, line)) return true;
   if (verb == "hangup") {
     meter.HangUp();
   } else if (verb == "plugin") {
@@ -115,6 +142,7 @@ bool Control(PtyMeter& meter, const std::string& line) {
       std::cerr << "rv7300s-sim: cannot plug in again: " << error.what() << '\n';
     }
   } else if (verb == "fault" && words >> name && (name != "once" || words >> name) && kFaults.count(name)) {
+    if (name == "none") meter.WithMeter([](VirtualMeter& m) { m.ClearFaults(); });
     FaultRule rule{kFaults.at(name), {}, std::chrono::milliseconds(2500)};
     if (line.find(" once ") != std::string::npos) rule.times = 1;
     std::getline(words >> std::ws, rule.onlyFor);

@@ -9,6 +9,7 @@
 #include "catalogue/value_format.h"
 #include "link/commands.h"
 #include "link/identification.h"
+#include "link/status_layout.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ enum StatusPosition {
   kDbmUnits = 21,
   kTemperatureUnit = 22,
 };
-// Positions that hold a digit; every other one is '0' or '1'.
-constexpr int kDigitPositions[] = {0, 5, 7, 8, kClampMemory, kContinuity, kDiode, kDbmTens, kDbmUnits};
 // The meter's set-up (buzzer, power save, clamp memory, current loop,
 // thresholds, dBm impedance, temperature unit) outlives ":FACT:INIT": the
 // program reads it back after connecting.
@@ -149,6 +148,13 @@ int FahrenheitTenths(int count, bool fahrenheit) {
   return static_cast<int>(std::lround(count * 9.0 / 5.0)) + kFreezingTenthsFahrenheit;
 }
 
+// Whether a fault of `times` replies applies to this one; spends it.
+bool Applies(int& times) {
+  if (times < 0) return false;
+  if (times > 0 && --times == 0) times = -1;
+  return true;
+}
+
 template <typename T>
 void PutLittleEndian(VirtualMeter::MemoryRecord& record, int at, T value) {
   const auto bits = static_cast<std::make_unsigned_t<T>>(value);
@@ -253,6 +259,18 @@ VirtualMeter::MemoryRecord VirtualMeter::ReadingRecord() {
   PutLittleEndian<std::int8_t>(record, kMemoryFrequencyRange, static_cast<std::int8_t>(frequencyColumn));
   PutLittleEndian<std::int8_t>(record, kMemorySetting, static_cast<std::int8_t>(setting));
   return record;
+}
+
+void VirtualMeter::FaultStatus(int position, char value, int times) {
+  if (position < 0 || position >= kStatusCount) return;
+  statusFault_ = {position, value, times};
+}
+
+void VirtualMeter::FaultCount(std::string count, int times) { countFault_ = {std::move(count), times}; }
+
+void VirtualMeter::ClearFaults() {
+  statusFault_ = {};
+  countFault_ = {};
 }
 
 std::string VirtualMeter::Function() const { return std::string(Token()); }
@@ -560,8 +578,7 @@ bool VirtualMeter::SetTemperatureUnit(bool fahrenheit) {
 bool VirtualMeter::SetStatus(int position, char value) {
   if (position < 0 || position >= kStatusCount || value < '0' || value > '9') return false;
   const int digit = value - '0';
-  const bool digitPosition = OneOf(position, kDigitPositions);
-  if (!digitPosition && digit > 1) return false;
+  if (!status_layout::FitsPosition(position, value)) return false;
   switch (position) {
     case kRel:
       if (!IsRv7341(modelIndex_)) return SwitchRel(digit == 1);
@@ -725,9 +742,18 @@ MeterReply VirtualMeter::Answer(std::string_view command) {
   if (command == command::kLocalLockout || command == command::kBacklightOff || command == command::kGoToLocal) {
     return {Line(kOk)};
   }
-  if (command == command::kStatus) return {Line(status_)};
+  if (command == command::kStatus) {
+    std::string status = status_;
+    if (Applies(statusFault_.times)) status[statusFault_.position] = statusFault_.value;
+    return {Line(status)};
+  }
   if (command == command::kBattery) return {Line(std::to_string(battery_))};
-  if (command == command::kMainReading) return {Line(MainReading())};
+  if (command == command::kMainReading) {
+    if (Applies(countFault_.times)) {
+      return {Line(countFault_.count + "," + countFault_.count + "," + std::to_string(RangeNumber()))};
+    }
+    return {Line(MainReading())};
+  }
   if (command == command::kMainConfig) return {Line(MainConfiguration())};
   if (command == command::kSubReading || command == command::kSubConfig) {
     const std::string reply = command == command::kSubReading ? SubReading() : SubConfiguration();

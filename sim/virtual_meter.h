@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
+#include "link/status_layout.h"
 
 struct MeterReply {
   std::string bytes;                   // what goes on the line, CR LF included
@@ -25,7 +26,7 @@ struct VirtualMeterSetup {
 
 class VirtualMeter {
  public:
-  static constexpr int kStatusCount = 24;
+  static constexpr int kStatusCount = status_layout::kFlagCount;
   static constexpr int kMemorySlots = 400;
   using MemoryRecord = std::array<std::uint8_t, 32>;
 
@@ -68,6 +69,16 @@ class VirtualMeter {
   void SetAcInput(bool ac) { acInput_ = ac; }
   // Frequency of an AC input, shown on the sub display.
   void SetSignalFrequency(double hertz) { frequency_ = hertz; }
+
+  // Replies that no meter of the series gives, for the program's tests:
+  // the ":STAT?" reply with `value` at `position` (a flag holding a digit
+  // other than 0 or 1, say), and the main reading (":FETCCNTDISP?") with
+  // the display text and count `count`, whatever the input (digits past
+  // the range's full scale, past what an int holds).  Each for the next
+  // `times` replies, 0: until cleared.
+  void FaultStatus(int position, char value, int times = 0);
+  void FaultCount(std::string count, int times = 0);
+  void ClearFaults();
 
   // Time the meter takes for its zero adjustment (RV7341): longer than an
   // ordinary reply may take.
@@ -151,6 +162,17 @@ class VirtualMeter {
   bool peakHeld_ = false;  // a reading has been taken since peak hold began
   int peakMax_ = 0;
   int peakMin_ = 0;
+
+  // The faults above; `times` 0 lasts until cleared, -1 is spent.
+  struct StatusFault {
+    int position = 0;
+    char value = '0';
+    int times = -1;
+  } statusFault_;
+  struct CountFault {
+    std::string count;
+    int times = -1;
+  } countFault_;
 
   std::bitset<kMemorySlots> present_;
   std::array<MemoryRecord, kMemorySlots> memory_{};

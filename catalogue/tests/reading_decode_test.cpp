@@ -175,6 +175,91 @@ TEST_F(ReadingTest, RelShowsTheDisplayTextInItsOwnRange) {
   EXPECT_EQ(value.unit, u"V");
 }
 
+// A count the display cannot show on its range is no reading: the reply
+// does not fit, whatever its shape.  Markers stay markers.
+TEST_F(ReadingTest, CountsPastTheRangeDoNotFit) {
+  struct Case {
+    const char* what;
+    int model, function, range;
+    int rel, peak, fahrenheit;
+    std::string reply;
+    bool fits;
+  };
+  // RV736X DCV 6 V (row 4, column 3): 60000 counts.
+  const Case cases[] = {
+      {"full scale", kRv7361, 4, 3, 0, 0, 0, "60000,60000,2", true},
+      {"negative full scale", kRv7361, 4, 3, 0, 0, 0, "-60000,-60000,2", true},
+      {"one count past", kRv7361, 4, 3, 0, 0, 0, "60001,60001,2", false},
+      {"below", kRv7361, 4, 3, 0, 0, 0, "-70000,-70000,2", false},
+      {"past what an int holds", kRv7361, 4, 3, 0, 0, 0, "99999999999,99999999999,2", false},
+      {"display text past, count not", kRv7361, 4, 3, 0, 0, 0, "70000,15000,2", false},
+      {"over", kRv7361, 4, 3, 0, 0, 0, "1000000,1000000,2", true},
+      {"negative over", kRv7361, 4, 3, 0, 0, 0, "-1000000,-1000000,2", true},
+      {"blank", kRv7361, 4, 3, 0, 0, 0, "2000000,2000000,2", true},
+      {"open", kRv7361, 9, 2, 0, 0, 0, "3000000,3000000,1", true},
+      {"another range: shown blank, not judged", kRv7361, 4, 3, 0, 0, 0, "70000,70000,4", true},
+      {"RV732X DCV 6 V", kRv7321, 1, 2, 0, 0, 0, "6001,6001,1", false},
+      {"RV732X capacitance 10 mF", kRv7321, 6, 5, 0, 0, 0, "1001,1001,4", false},
+      {"RV732X capacitance 1 uF", kRv7321, 6, 1, 0, 0, 0, "1100,1100,0", true},
+      {"REL: the difference of two readings", kRv7361, 4, 3, 1, 0, 0, "-120000,60000,2", true},
+      {"REL: past that", kRv7361, 4, 3, 1, 0, 0, "-120001,60000,2", false},
+      {"REL: judged in the reading's range", kRv7361, 4, 0, 1, 0, 0, "-123,55555,2", true},
+      {"temperature, Celsius low", kRv7361, 10, 0, 0, 0, 0, "-400,-400,0", true},
+      {"temperature, below the limit", kRv7361, 10, 0, 0, 0, 0, "-401,-401,0", false},
+      {"temperature, Celsius top", kRv7361, 10, 0, 0, 0, 0, "8000,8000,0", true},
+      {"temperature, Fahrenheit top", kRv7361, 10, 0, 0, 0, 1, "14720,14720,0", true},
+      {"temperature, past it", kRv7361, 10, 0, 0, 0, 1, "14721,14721,0", false},
+      {"dBm in any range", kRv7361, 1, 0, 0, 0, 0, "-60000,-60000,5", true},
+      {"dBm past its count", kRv7361, 1, 0, 0, 0, 0, "60001,60001,5", false},
+      {"dBV", kRv7361, 2, 0, 0, 0, 0, "6001,6001,0", false},
+      {"current loop", kRv7361, 17, 0, 0, 0, 0, "35000,35000,0", true},
+      {"current loop past every limit", kRv7361, 17, 0, 0, 0, 0, "40001,40001,0", false},
+      {"RV734X current loop", kRv7341, 17, 0, 0, 0, 0, "4001,4001,0", false},
+      {"peak: the 18 V PEAK range", kRv7361, 0, 0, 0, 1, 0, "18000", true},
+      {"peak: past it", kRv7361, 0, 0, 0, 1, 0, "-18001", false},
+      {"peak over", kRv7361, 0, 0, 0, 1, 0, "1000000", true},
+      {"RV732X voltage detector: no count, the display's four digits", kRv7321, 14, 0, 0, 0, 0, "10000,10000,0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    In(c.function, c.range);
+    data_.status[kStatusRel] = c.rel;
+    data_.status[kStatusPeak] = c.peak;
+    data_.status[kStatusTemperatureUnit] = c.fahrenheit;
+    const DecodedValue value = Main(c.model, c.reply);
+    EXPECT_EQ(value.fits, c.fits) << c.reply;
+    if (!c.fits) {
+      EXPECT_FALSE(value.shown);
+      EXPECT_EQ(value.text, u"") << "nothing of it is shown";
+    }
+  }
+
+  struct SubCase {
+    const char* what;
+    int model, function, range;
+    std::string reply;
+    bool fits;
+  };
+  const SubCase subCases[] = {
+      {"RV736X frequency, five digits", kRv7361, -1, 0, "99999,99999,0", true},
+      {"RV736X frequency, six", kRv7361, -1, 0, "100000,100000,0", false},
+      {"RV732X frequency, four digits", kRv7321, -1, 1, "9999,9999,1", true},
+      {"RV732X frequency, five", kRv7321, -1, 1, "10000,10000,1", false},
+      {"the sub display has no OPEN", kRv7361, -1, 0, "3000000,3000000,0", false},
+      {"sub over", kRv7361, -1, 0, "1000000,1000000,0", true},
+      {"RV736X DCV,ACV on 6 V", kRv7361, 6, 1, "60000,60000,2", true},
+      {"RV736X DCV,ACV past", kRv7361, 6, 1, "60001,60001,2", false},
+  };
+  for (const SubCase& c : subCases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    data_.subFunctionIndex = c.function;
+    data_.subRangeIndex = c.range;
+    EXPECT_EQ(DecodeSubReading(c.model, c.reply, data_).fits, c.fits) << c.reply;
+  }
+}
+
 TEST_F(ReadingTest, PeakReplies) {
   In(0, 1);  // RV736X ACV in the 180 V PEAK range
   data_.status[kStatusPeak] = 1;

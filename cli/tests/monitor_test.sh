@@ -44,7 +44,7 @@ grep -qF "Communication Error. No response!" <<<"$err" || fail "message: $err"
 # A meter that misbehaves once mid-stream: every line still shows what
 # the meter measured (a quarter of the 6 V range), and the exit is 0.
 reading='^\d\d:\d\d:\d\d\t1\.[45]\d\d V\t'
-for glitch in "twice :STAT?" "garbage :CONF?" "nul :FETCCNTDISP?" "overlong :SYST:BATT?"; do
+for glitch in "twice :STAT?" "garbage :CONF?" "nul :FETCCNTDISP?" "overlong :SYST:BATT?" "count 70000"; do
   echo "fault once $glitch" >&"$ctl_fd"
   sleep 0.2
   out="$(timeout 20 "$cli" monitor --port 7 --count 6 2>&1)"; code=$?
@@ -54,8 +54,9 @@ done
 
 # One that goes on misbehaving: the error and exit 1, and no line with a
 # reading it did not measure.  A line of dashes shows nothing (its
-# function may read "----": not known either).
-for fault in cmderr lag; do
+# function may read "----": not known either).  A status flag holding 2
+# (PEAK) and a count past the range's full scale are no replies.
+for fault in cmderr lag "status 15 2" "count 9999"; do
   echo "fault none" >&"$ctl_fd"
   rm -f "$RV7300S_PORT_DIR/lines"
   timeout 20 "$cli" monitor --port 7 >"$RV7300S_PORT_DIR/lines" 2>"$RV7300S_PORT_DIR/err" &
@@ -69,6 +70,13 @@ for fault in cmderr lag; do
   [ -z "$bad" ] || fail "$fault: lines that are no reading: $bad"
 done
 echo "fault none" >&"$ctl_fd"
+
+# A meter that answers CMD ERR to the reading itself: no value, no error.
+echo "fault cmderr :FETCCNTDISP?" >&"$ctl_fd"
+out="$(timeout 20 "$cli" monitor --port 7 --count 3 2>&1)"; code=$?
+echo "fault none" >&"$ctl_fd"
+[ $code -eq 0 ] || fail "cmderr to the reading: exit $code: $out"
+[ "$(grep -cP '^\d\d:\d\d:\d\d\t- \t- \tDCV\t6\t-$' <<<"$out")" -eq 3 ] || fail "cmderr to the reading: $out"
 
 timeout 20 "$cli" monitor --count 0 >/dev/null 2>&1; code=$?
 [ $code -eq 2 ] || fail "usage error: exit $code"

@@ -61,12 +61,88 @@ done
 [ "$(seconds "$(info "$work/count.vdmm" duration)")" -eq $(($(seconds "$last") - $(seconds "$first"))) ] ||
   fail "statistics: duration $(info "$work/count.vdmm" duration), the CSV runs $first-$last"
 
+# A fast run tells its tenths of a second, in the file and in its CSV.
+[ "$(info "$work/count.vdmm" interval)" = 0.1s ] || fail "fast: interval $(info "$work/count.vdmm" interval)"
+tr -d '\r' <"$work/count.csv" | grep -qx 'Interval:,0.1s' || fail "fast: CSV $(grep Interval "$work/count.csv")"
+
 # A record time: every second for 3 s is four records, 3 s from first to last.
 out="$(timeout 60 "$cli" record "$work/time.vdmm" --port 9 --interval 1 --time 00:00:03 2>"$work/err")"; code=$?
 [ $code -eq 0 ] || fail "time: exit $code: $(cat "$work/err")"
 written time "$work/time.vdmm" "$out"
 [ "$(info "$work/time.vdmm" records)" = 4 ] || fail "time: $(info "$work/time.vdmm" records) records"
 [ "$(info "$work/time.vdmm" duration)" = 00:00:03 ] || fail "time: duration $(info "$work/time.vdmm" duration)"
+[ "$(info "$work/time.vdmm" interval)" = 1s ] || fail "time: interval $(info "$work/time.vdmm" interval)"
+
+# The main values of a CSV: "-.----" (nothing to show) or a reading of the
+# input, a quarter of the 6 V range; any other line is printed.
+not_read() { tr -d '\r' <"$1" | awk -F, 'started && $5 != "-.----" && $5 !~ /^1\.[45][0-9][0-9][0-9]$/ { print } /^No,/ { started = 1 }'; }
+blanks() { tr -d '\r' <"$1" | awk -F, 'started && $5 == "-.----" { n++ } /^No,/ { started = 1 } END { print n + 0 }'; }
+
+# A meter that answers CMD ERR to the reading from some moment on: those
+# records hold no reading (no made-up 0), the end says how many and why,
+# and the statistics keep to the readings.  A reply that overflows each
+# time: the same, the error told.
+for fault in "cmderr :FETCCNTDISP?:CMD ERR to the reading query" "overlong:reply was too long"; do
+  name="${fault%%:*}"; name="${name%% *}"
+  timeout 60 "$cli" record "$work/$name.vdmm" --port 9 --fast 1 --count 40 --csv "$work/$name.csv" \
+    >"$work/out" 2>"$work/err" &
+  pid=$!
+  wait_for "$work/$name.vdmm.journal"
+  echo "fault ${fault%:*}" >&"$ctl_fd"
+  wait $pid; code=$?
+  echo "fault none" >&"$ctl_fd"
+  written "$name" "$work/$name.vdmm" "$(cat "$work/out")"
+  [ -z "$(not_read "$work/$name.csv")" ] || fail "$name: values not read: $(not_read "$work/$name.csv" | head -3)"
+  n="$(blanks "$work/$name.csv")"
+  [ "$n" -gt 0 ] || fail "$name: no record without a reading"
+  grep -qF "rv7300s-cli: $n of the 40 records hold no reading: " "$work/err" && grep -qF "${fault##*:}" "$work/err" ||
+    fail "$name: exit $code, $n without a reading: $(cat "$work/err")"
+  [ "$(info "$work/$name.vdmm" mainReadings)" = $((40 - n)) ] ||
+    fail "$name: statistics of $(info "$work/$name.vdmm" mainReadings) readings"
+done
+[ $code -eq 1 ] && grep -qF "Buffer over" "$work/err" || fail "overlong: exit $code without the error"
+
+# Replies no meter gives, every time: a status flag holding 2 (PEAK), a
+# count past the full scale.  The run ends in the communication error with
+# the file of the readings before; no record is a peak or past the range,
+# and the meter's PEAK never changed.
+for fault in "status 15 2" "count 99999999999" "count 70000"; do
+  name="$(tr ' ' _ <<<"$fault")"
+  timeout 60 "$cli" record "$work/$name.vdmm" --port 9 --fast 1 --count 40 --csv "$work/$name.csv" \
+    >"$work/out" 2>"$work/err" &
+  pid=$!
+  wait_for "$work/$name.vdmm.journal"
+  echo "fault $fault" >&"$ctl_fd"
+  wait $pid; code=$?
+  echo "fault none" >&"$ctl_fd"
+  [ $code -eq 1 ] && grep -qF "Communication Error. No response!" "$work/err" || fail "$fault: exit $code: $(cat "$work/err")"
+  written "$fault" "$work/$name.vdmm" "$(cat "$work/out")"
+  [ -z "$(not_read "$work/$name.csv")" ] || fail "$fault: values not read: $(not_read "$work/$name.csv" | head -3)"
+  ! grep -q PEAK "$work/$name.csv" || fail "$fault: a peak record"
+  ! grep -qF "PEAK or REL changed" "$work/err" || fail "$fault: $(cat "$work/err")"
+done
+
+# The status flag holding 2 from the start, with a reading small enough for
+# a peak range (0.0600 V): no record at all, not one of a peak the meter
+# does not hold.
+echo "fault count 600" >&"$ctl_fd"
+echo "fault status 15 2" >&"$ctl_fd"
+sleep 0.2
+err="$(timeout 60 "$cli" record "$work/peak.vdmm" --port 9 --fast 1 --count 10 2>&1 >/dev/null)"; code=$?
+echo "fault none" >&"$ctl_fd"
+[ $code -eq 1 ] && grep -qF "Communication Error. No response!" <<<"$err" && [ ! -e "$work/peak.vdmm" ] ||
+  fail "status 15 2 from the start: exit $code: $err"
+
+# Once only, the count past the full scale is asked again: the run goes on
+# with the meter's next reading.
+timeout 60 "$cli" record "$work/glitch.vdmm" --port 9 --fast 1 --count 20 --csv "$work/glitch.csv" \
+  >"$work/out" 2>"$work/err" &
+pid=$!
+wait_for "$work/glitch.vdmm.journal"
+echo "fault once count 70000" >&"$ctl_fd"
+wait $pid; code=$?
+[ $code -eq 0 ] || fail "glitch: exit $code: $(cat "$work/err")"
+[ -z "$(not_read "$work/glitch.csv")$(grep -F 'no reading' "$work/err")" ] || fail "glitch: $(cat "$work/err")"
 
 # Under Wine ($RV7300S_TEST_UNDER_WINE) the Windows program meets what
 # Windows does not do: Wine ends it at SIGTERM, which Windows has no

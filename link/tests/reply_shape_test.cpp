@@ -18,6 +18,11 @@ TEST(ReplyShape, EachQueryTakesOnlyItsOwnReplies) {
       {":STAT?", "00000000000000000000000", false},  // 23 digits
       {":STAT?", "00000000000000000000000x", false},
       {":STAT?", "3", false},
+      // Flags are 0 or 1 (PEAK at 15); settings are digits (clamp memory 16, thresholds 18, 19).
+      {":STAT?", "000000000000000110090000", true},
+      {":STAT?", "000000000000000200000000", false},
+      {":STAT?", "090000000000000000000000", false},
+      {":STAT?", "900000000000000000000000", true},
       {":STAT?", "CMD ERR", false},
       {":SYST:BATT?", "3", true},
       {":SYST:BATT?", "0", true},

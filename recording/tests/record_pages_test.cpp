@@ -60,15 +60,29 @@ TEST(RecordRendering, CellsKeepAtMost31Characters) {
 
 TEST(RecordRendering, IntervalTexts) {
   const struct {
-    int h, m, s;
+    int mode, fast, h, m, s;
     std::u16string text;
-  } cases[] = {{0, 0, 1, u"1s"}, {1, 0, 30, u"1h 30s"}, {0, 0, 0, u"0s"}, {2, 15, 0, u"2h 15m"}, {0, 1, 1, u"1m 1s"}};
+  } cases[] = {
+      {0, 0, 0, 0, 1, u"1s"},
+      {0, 0, 1, 0, 30, u"1h 30s"},
+      {0, 0, 0, 0, 0, u"0s"},
+      {0, 0, 2, 15, 0, u"2h 15m"},
+      {0, 0, 0, 1, 1, u"1m 1s"},
+      {0, 4, 0, 0, 1, u"1s"},  // the fast choice unused
+      // The fast interval ticks every (index + 1) tenths of a second, whatever the seconds say.
+      {1, 0, 0, 0, 1, u"0.1s"},
+      {1, 8, 0, 0, 1, u"0.9s"},
+      {1, 14, 0, 0, 1, u"1.5s"},
+      {1, -7, 0, 0, 1, u"0.1s"},
+  };
   for (const auto& c : cases) {
     Settings settings;
+    settings.intervalMode = c.mode;
+    settings.fastIntervalIndex = c.fast;
     settings.intervalHours = c.h;
     settings.intervalMinutes = c.m;
     settings.intervalSeconds = c.s;
-    EXPECT_EQ(IntervalText(settings), c.text);
+    EXPECT_EQ(IntervalText(settings), c.text) << c.mode << " " << c.fast;
   }
 }
 

@@ -69,6 +69,27 @@ TEST_F(RecordingEngineTest, StatisticsFollowTheRunAndIgnoreBlankReadings) {
   EXPECT_EQ(page.Text(kMainMin), u"2026/12/10,09:00:03    DCV -0.0050 V");
 }
 
+// A cycle that gave no reading publishes no texts and the count of nothing
+// to show: its record's row reads as the record does on every page, the
+// statistics keep to the readings, and whoever counts such records is told.
+TEST_F(RecordingEngineTest, ARecordWithoutAReadingShowsNothingToShow) {
+  std::vector<NoReading> taken;
+  engine.onRecordTaken = [&](const Publication& reading) { taken.push_back(reading.noReading); };
+  engine.OnStart();
+  Tick(0, true);
+  Publication refused = DcVolts(kBlankCount, u"");
+  refused.noReading = NoReading::meterRefused;
+  refused.forRecording = refused.forSpreadsheet = {};
+  published.Publish(refused);
+  Tick(1);
+  engine.OnStop();
+  ASSERT_EQ(rows.rows.size(), 2u);
+  EXPECT_EQ(rows.rows[1], (RowTexts{u"2026/12/10,09:00:01", u"DCV -.---- V", u"<none>  "}));
+  EXPECT_EQ(RowOf(RenderRecord(store.At(1), list.Context())), rows.rows[1]);
+  EXPECT_EQ(page.Text(kMainMin), u"2026/12/10,09:00:00    DCV 1.2340 V");
+  EXPECT_EQ(taken, (std::vector<NoReading>{NoReading::none, NoReading::meterRefused}));
+}
+
 // Clearing the newest records one by one: the statistics are those of the
 // records left, never of a removed one, and blank or OPEN never count.
 TEST_F(RecordingEngineTest, ClearingTheNewestRecordRecomputesTheStatistics) {

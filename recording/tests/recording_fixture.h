@@ -56,6 +56,7 @@ inline IntervalClocks FrozenClocks(CDateTime now) {
 // display only.
 inline Publication DcVolts(std::int32_t count, std::u16string value) {
   Publication reading;
+  reading.noReading = NoReading::none;
   reading.recordTemplate.mainFunction = 4;
   reading.recordTemplate.mainCount = count;
   reading.recordTemplate.mainRange = 3;

@@ -75,6 +75,9 @@ Decoded Decode(VirtualMeter& meter) {
   d.main = DecodeMainReading(model, d.reading, d.data, d.names);
   d.sub = DecodeSubReading(model, d.subReading, d.data);
   d.rangeShown = controls.Selected(control::kRangeList);
+  // Whatever the meter does, the program takes its readings as fitting their ranges.
+  EXPECT_TRUE(d.main.fits) << d.config << " " << d.reading;
+  EXPECT_TRUE(d.sub.fits) << d.subConfig << " " << d.subReading;
   return d;
 }
 
@@ -191,6 +194,84 @@ TEST(VirtualMeter, EveryFunctionAndRangeRoundTripsThroughTheProgramsDecoding) {
       }
     }
   }
+}
+
+// The program refuses a count past its range's full scale; every reading a
+// meter gives, at the very ends of its ranges, in both temperature units,
+// under REL across the whole range and in peak hold, must still pass.
+TEST(VirtualMeter, ReadingsAtTheEndsOfEveryRangeFitIt) {
+  const double inputs[] = {-1.0, -0.5, 0.0, 0.999, 1.0};
+  for (int model = 0; model < kModelCount; ++model) {
+    const Family family = FamilyOf(model);
+    for (const int row : RowsOf(model)) {
+      const std::string_view function = FunctionToken(family, row);
+      for (int column = 0; column < RangeCount(family, row, RangeSetKind::normal); ++column) {
+        const std::string_view range = RangeToken(family, row, RangeSetKind::normal, column);
+        for (const char unit : {'0', '1'}) {
+          if (unit == '1' && !IsTemperature(family, row)) continue;
+          SCOPED_TRACE(std::string(kModelNames[model]) + " " + Joined(function, range) + " unit " + unit);
+          VirtualMeter meter = Meter(model);
+          ASSERT_EQ(Ask(meter, command::Configure(function, range)), "OK");
+          meter.SetStatus(kStatusTemperatureUnit, unit);
+          for (const double input : inputs) {
+            meter.SetInput(input);
+            for (int i = 0; i < 3; ++i) Decode(meter);  // the noise makes each reading another
+          }
+          // REL taken at the bottom of the range, then the top: the widest difference.
+          meter.SetInput(-0.99);
+          if (meter.SetStatus(kStatusRel, '1')) {
+            meter.SetInput(0.99);
+            const Decoded d = Decode(meter);
+            EXPECT_EQ(d.data.status[kStatusRel].load(), 1);
+          }
+        }
+      }
+      if (family == Family::RV732X || RangeToken(family, row, RangeSetKind::peak, 0).empty()) continue;
+      for (int column = 0; column < RangeCount(family, row, RangeSetKind::peak); ++column) {
+        const std::string_view range = RangeToken(family, row, RangeSetKind::peak, column);
+        SCOPED_TRACE(std::string(kModelNames[model]) + " PEAK " + Joined(function, range));
+        VirtualMeter meter = Meter(model);
+        ASSERT_EQ(Ask(meter, command::kPeakOn), "OK");
+        ASSERT_EQ(Ask(meter, command::Configure(function, range)), "OK");
+        for (const double input : inputs) {
+          meter.SetInput(input);
+          Decode(meter);
+        }
+      }
+    }
+  }
+}
+
+// The frequency counter across all its ranges, up to its last digit.
+TEST(VirtualMeter, FrequenciesOfEverySubRangeFitIt) {
+  for (const int model : {kRv7321, kRv7341, kRv7361}) {
+    VirtualMeter meter = Meter(model);
+    ASSERT_EQ(Ask(meter, command::Configure("ACV", "6")), "OK");
+    for (const double hertz : {0.0, 0.5, 9.9999, 99.99, 999.9, 9999.0, 99999.0, 999990.0, 5e6}) {
+      SCOPED_TRACE(std::string(kModelNames[model]) + " " + std::to_string(hertz) + " Hz");
+      meter.SetSignalFrequency(hertz);
+      const Decoded d = Decode(meter);
+      EXPECT_EQ(d.data.subPresent.load(), 1);
+    }
+  }
+}
+
+// Replies no meter gives, for the program's tests: for so many replies, or
+// until cleared; the meter's own state stays as it was.
+TEST(VirtualMeter, FaultsGiveRepliesNoMeterGives) {
+  VirtualMeter meter = Meter(kRv7361);
+  const std::string status = Ask(meter, command::kStatus);
+  meter.FaultStatus(kStatusPeak, '2', 1);
+  EXPECT_EQ(Ask(meter, command::kStatus)[kStatusPeak], '2');
+  EXPECT_EQ(Ask(meter, command::kStatus), status) << "once only";
+  EXPECT_EQ(meter.Status(kStatusPeak), '0');
+
+  meter.FaultCount("99999999999");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Ask(meter, command::kMainReading), "99999999999,99999999999,2");
+  meter.FaultStatus(3, '7');
+  meter.ClearFaults();
+  EXPECT_EQ(Ask(meter, command::kStatus), status);
+  EXPECT_NEAR(FieldsOf(Ask(meter, command::kMainReading)).count, 15000, 100);
 }
 
 TEST(VirtualMeter, RefusedConfigurationsChangeNothing) {
