@@ -226,15 +226,14 @@ TEST_F(RecordingWindowTest, UnsavedRecordsLetGoAtOpenOrAllClearAreKeptForRecover
   window_->show();
   ASSERT_TRUE(PumpUntil([&] { return Text(control::kMainValue).contains('.'); }, std::chrono::seconds(8)));
   CQM8000Dlg& window = *window_;
-  auto recordRun = [&] {
-    const std::size_t before = window.Store().Size();
+  auto recordRun = [&](std::size_t atLeast) {  // records in all
     ASSERT_TRUE(PumpUntil(
         [&] {
           if (!window.Recording().IsRecording()) Button(window, kStart)->click();
           return window.Recording().IsRecording();
         },
         std::chrono::seconds(10)));
-    ASSERT_TRUE(PumpUntil([&] { return window.Store().Size() >= before + 2; }, std::chrono::seconds(10)));
+    ASSERT_TRUE(PumpUntil([&] { return window.Store().Size() >= atLeast; }, std::chrono::seconds(10)));
     Button(window, kStop)->click();
   };
   const std::filesystem::path journal = settingsFolder_ / kJournalFileName;
@@ -243,12 +242,12 @@ TEST_F(RecordingWindowTest, UnsavedRecordsLetGoAtOpenOrAllClearAreKeptForRecover
 
   // A saved file to open, then an unsaved run appended to it.
   window.Services().answer = [](std::u16string_view, MessageButtons) { return MessageAnswer::yes; };
-  recordRun();
+  recordRun(2);
   const std::size_t inFile = window.Store().Size();
   window.fileAnswer = [&](bool, const QString&) { return other; };
   window.OnSaveAs();
   ASSERT_TRUE(window.Recording().saved);
-  recordRun();
+  recordRun(inFile + 2);
   const std::size_t records = window.Store().Size();
   ASSERT_TRUE(
       PumpUntil([&] { return JournalRecords(journal) == static_cast<long>(records); }, std::chrono::seconds(3)));
@@ -293,9 +292,9 @@ TEST_F(RecordingWindowTest, UnsavedRecordsLetGoAtOpenOrAllClearAreKeptForRecover
   EXPECT_FALSE(std::filesystem::exists(journal));
   EXPECT_EQ(JournalRecords(kept), static_cast<long>(records));
 
-  // A confirmed All Clear, in place of the run kept before.
+  // A confirmed All Clear, in place of the run kept before (a longer one).
   window.clearAnswer = [] { return ClearChoice::all; };
-  recordRun();
+  recordRun(records + 2);
   const std::size_t cleared = window.Store().Size();
   Button(window, kClear)->click();
   EXPECT_EQ(window.Store().Size(), 0u);
@@ -305,7 +304,7 @@ TEST_F(RecordingWindowTest, UnsavedRecordsLetGoAtOpenOrAllClearAreKeptForRecover
   // The kept name taken by a folder.
   std::filesystem::remove(kept);
   std::filesystem::create_directory(kept);
-  recordRun();
+  recordRun(2);
   const std::size_t aside = window.Store().Size();
   Button(window, kClear)->click();
   EXPECT_FALSE(std::filesystem::exists(journal));
@@ -315,7 +314,7 @@ TEST_F(RecordingWindowTest, UnsavedRecordsLetGoAtOpenOrAllClearAreKeptForRecover
   }
   ASSERT_EQ(asides.size(), 1u);
   EXPECT_EQ(JournalRecords(asides[0]), static_cast<long>(aside));
-  recordRun();
+  recordRun(2);
   EXPECT_TRUE(PumpUntil([&] { return JournalRecords(journal) == static_cast<long>(window.Store().Size()); },
                         std::chrono::seconds(3)))
       << "the next run has a journal of its own";
