@@ -268,7 +268,8 @@ const ProgramHelp kHelp{
                 .paragraphs =
                     {
                         "Writes the records of a journal (a crashed or killed `record`, or the window's, kept "
-                        "with No) to `OUT.vdmm`, by default the journal's name without `.journal`, and prints "
+                        "aside or as its last discarded run) to `OUT.vdmm`, by default the journal's name without "
+                        "`.journal`, and prints "
                         "\"records: N\". Of a damaged journal it keeps every whole block before the damage and "
                         "says on standard error how many records were lost. It refuses an existing `OUT.vdmm` "
                         "and a journal that a running recording still writes; the journal stays until you "

@@ -384,6 +384,10 @@ bool RecordingEngine::ClearAllConfirmed() {
 void RecordingEngine::ClearRecords(ClearChoice choice) {
   RecordStore& store = env_.store;
   Paging& paging = env_.list.paging;
+  // Records let go unsaved, all at once: their journal may be kept.  Clear
+  // last tells the journal of each record it drops, so that after the last
+  // one the journal holds nothing worth keeping.
+  const bool discarding = choice == ClearChoice::all && !saved && store.recordCount() > 0;
   if (choice == ClearChoice::all) {
     if (store.recordCount() > 0) {
       env_.list.DeleteAllRows();
@@ -431,7 +435,11 @@ void RecordingEngine::ClearRecords(ClearChoice choice) {
     return;
   }
   ClearTail();
-  TellJournal();
+  if (discarding && env_.unsaved) {
+    env_.unsaved->Discarded();
+  } else {
+    TellJournal();
+  }
 }
 
 void RecordingEngine::ClearTail() {

@@ -43,12 +43,16 @@ class RecordingWindow {
 
 // Whoever keeps the records that are not saved safe beyond the program's
 // memory (the journal): told after each change of a recording that is not
-// saved, and when everything is saved or cleared.
+// saved, when everything is saved or cleared, and when the user let records
+// that were not saved go (a confirmed All Clear).
 class UnsavedRecords {
  public:
   virtual ~UnsavedRecords() = default;
   virtual void Changed() = 0;
   virtual void AllSaved() = 0;
+  // The window keeps the run it was told of as the last discarded one; a
+  // keeper without such a place lets it go as saved records go.
+  virtual void Discarded() { AllSaved(); }
 };
 
 struct RecordingEnvironment {

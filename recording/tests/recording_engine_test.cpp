@@ -303,6 +303,52 @@ TEST_F(RecordingEngineTest, ClearingAllOfAnUnsavedRecordingAsksFirst) {
   EXPECT_EQ(messages.Boxes().size(), 2u) << "saved: no question";
 }
 
+// Records let go unsaved all at once (a confirmed All Clear, the new list
+// asked for on another meter's file) are told to the journal as discarded,
+// for it to keep them; saved ones, and those cleared one by one (the
+// journal then holds none), go as saved records do.
+TEST_F(RecordingEngineTest, UnsavedRecordsClearedAllAtOnceAreToldAsDiscarded) {
+  auto clearAll = [&](MessageAnswer answer) {
+    shell.clearChoice = ClearChoice::all;
+    messages.answer = answer;
+    engine.OnClear();
+  };
+  const struct {
+    const char* what;
+    bool saveFirst;
+    std::function<void()> clear;
+    std::string told;  // 'c' changed, 's' all saved, 'd' discarded
+  } cases[] = {
+      {"All Clear, confirmed", false, [&] { clearAll(MessageAnswer::yes); }, "d"},
+      {"All Clear, declined", false, [&] { clearAll(MessageAnswer::no); }, ""},
+      {"All Clear of saved records", true, [&] { clearAll(MessageAnswer::yes); }, "s"},
+      {"Clear last, down to none", false,
+       [&] {
+         shell.clearChoice = ClearChoice::newest;
+         while (store.Size() > 0) engine.OnClear();
+       },
+       "cs"},
+      {"a new list on another meter's file, then a manual sample", false,
+       [&] {
+         engine.tiedToFile = true;
+         store.recordSerial = u"11111111";
+         messages.answer = MessageAnswer::yes;
+         engine.OnManual();
+       },
+       "dsc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine.ClearAllAndReset();
+    Run(2);
+    engine.OnStop();
+    if (c.saveFirst) engine.TieToFile(u"bench.vdmm");
+    journal.told.clear();
+    c.clear();
+    EXPECT_EQ(journal.told, c.told);
+  }
+}
+
 TEST_F(RecordingEngineTest, ARecordingTiedToAnotherMetersFileAsksBeforeRecording) {
   Run(2);
   engine.OnStop();

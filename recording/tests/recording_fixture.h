@@ -46,6 +46,15 @@ struct FakeRecordingWindow : RecordingWindow {
   ClearChoice clearChoice = ClearChoice::cancel;
 };
 
+// What the journal was told, in order: 'c' changed, 's' all saved, 'd'
+// discarded.
+struct FakeUnsavedRecords : UnsavedRecords {
+  void Changed() override { told += 'c'; }
+  void AllSaved() override { told += 's'; }
+  void Discarded() override { told += 'd'; }
+  std::string told;
+};
+
 // Clocks frozen at Start: the engine's own interval thread never ticks;
 // the test hands it ticks instead.
 inline IntervalClocks FrozenClocks(CDateTime now) {
@@ -110,6 +119,7 @@ class RecordingFixture : public testing::Test {
   Settings settings;
   Graph graph;
   RecordListPage list{page, rows, messages, store, settings};
+  FakeUnsavedRecords journal;
   RecordingEngine engine{{window, info, list, graph, graphPage, messages, messages, shell, store, published, snapshot,
-                          settings, FrozenClocks(At(30))}};
+                          settings, FrozenClocks(At(30)), [] { return false; }, &journal}};
 };

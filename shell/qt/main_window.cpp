@@ -65,7 +65,7 @@ CQM8000Dlg::CQM8000Dlg() {
   engine_ = std::make_unique<RecordingEngine>(
       RecordingEnvironment{controls_, infoPage_->PageControls(), *list_, graph_, *graphPage_, services_, services_,
                            *this, store_, published_, snapshot_, settings_, IntervalClocks::System(),
-                           [this] { return excel_ && excel_->Core().IntervalRunning(); }, journal_.get()});
+                           [this] { return excel_ && excel_->Core().IntervalRunning(); }, this});
   settingsDialog_ = std::make_unique<CDlgInit>(this, services_, settings_, meterSettings_);
   BuildMenus();
   // The dialog's client area lies below the menu bar, as a window menu does.
@@ -338,26 +338,14 @@ void CQM8000Dlg::reject() {
       MessageAnswer::yes) {
     return;
   }
-  // A recording nobody saved is offered once more.  Cancel, or a Save As
-  // that wrote nothing, goes back to the window with the run as it was.
-  bool discarded = false;
-  if (!engine_->saved) {
-    const MessageAnswer answer = services_.Ask(Word(TextId::saveDataQuestion, settings_.language),
-                                               MessageIcon::information, MessageButtons::yesNoCancel);
-    if (answer == MessageAnswer::cancel) return;
-    if (answer == MessageAnswer::yes) {
-      OnSaveAs();
-      if (!engine_->saved) return;
-    }
-    discarded = answer == MessageAnswer::no;
-  }
+  const MessageAnswer kept = OfferToSave();
+  if (kept == MessageAnswer::cancel) return;
   exiting_ = true;
   clock_.stop();
   engine_->StopRecordInterval();
   StopSpreadsheetTakeIn();
-  if (discarded) {
-    // Still there for `rv7300s-cli recover`, until the next run is discarded.
-    journal_->KeepAs(settingsFolder_ / kDiscardedJournalFileName);
+  if (kept == MessageAnswer::no) {
+    KeepDiscardedRun();
   } else {
     journal_->Discard();
   }

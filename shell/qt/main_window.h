@@ -22,8 +22,9 @@
 #include "shell/qt/qt_window_services.h"
 #include "text/text_id.h"
 
-// The journal of the last run that the user chose not to save at exit, in
-// the settings folder beside the window's own journal.
+// The journal of the last run that the user let go unsaved (No to "Save
+// data?" at exit or at File > Open, a confirmed All Clear), in the settings
+// folder beside the window's own journal.
 inline constexpr const char* kDiscardedJournalFileName = "last-discarded-run.journal";
 
 class StatusStrip;
@@ -33,7 +34,7 @@ class CPpgGraph;
 class CDlgInit;
 class CDlgExcel;
 
-class CQM8000Dlg : public QDialog, private ConnectionHooks, private RecordingWindow {
+class CQM8000Dlg : public QDialog, private ConnectionHooks, private RecordingWindow, private UnsavedRecords {
  public:
   CQM8000Dlg();
   ~CQM8000Dlg() override;
@@ -98,6 +99,12 @@ class CQM8000Dlg : public QDialog, private ConnectionHooks, private RecordingWin
   void WriteSettings();
   // A journal left by a run that did not end cleanly: recovered, or kept aside.
   void OfferRecovery();
+  // "Save data?" before unsaved records are left or replaced: yes when they
+  // are saved (or there were none), no when the user lets them go, cancel
+  // to go back to the window with the recording as it was.
+  MessageAnswer OfferToSave();
+  // The journal of records let go unsaved, kept for `rv7300s-cli recover`.
+  void KeepDiscardedRun();
   void AdoptRecording(::Recording& read);
   const QPixmap& Picture(const std::string& relativePath);
 
@@ -119,6 +126,11 @@ class CQM8000Dlg : public QDialog, private ConnectionHooks, private RecordingWin
   void SetTitle(std::u16string_view title) override;
   void Focus(int controlId) override;
   ClearChoice AskClear() override;
+
+  // UnsavedRecords: the journal's, with a discarded run kept.
+  void Changed() override { journal_->Changed(); }
+  void AllSaved() override { journal_->AllSaved(); }
+  void Discarded() override { KeepDiscardedRun(); }
 
   QFont dialogFont_;
   QWidget* panel_ = nullptr;  // the client area, below the menu bar

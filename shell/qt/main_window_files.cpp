@@ -50,11 +50,21 @@ bool CQM8000Dlg::ReportingFileErrors(const std::function<void()>& operation) {
   return false;
 }
 
+// A recording nobody saved is offered once more, as at exit.  Cancel, or a
+// Save As that wrote nothing, goes back to the window with the run as it
+// was.
+MessageAnswer CQM8000Dlg::OfferToSave() {
+  if (engine_->saved) return MessageAnswer::yes;
+  const MessageAnswer answer = services_.Ask(Word(TextId::saveDataQuestion, settings_.language),
+                                             MessageIcon::information, MessageButtons::yesNoCancel);
+  if (answer != MessageAnswer::yes) return answer;
+  OnSaveAs();
+  return engine_->saved ? MessageAnswer::yes : MessageAnswer::cancel;
+}
+
 void CQM8000Dlg::OnOpen() {
-  if (!engine_->saved && services_.Ask(Word(TextId::saveDataQuestion, settings_.language), MessageIcon::information,
-                                       MessageButtons::yesNo) == MessageAnswer::yes) {
-    OnSaveAs();
-  }
+  const MessageAnswer kept = OfferToSave();
+  if (kept == MessageAnswer::cancel) return;
   const QString file = ChooseFile(false, TextId::vdmmFileFilter, QStringLiteral("vdmm"));
   if (file.isEmpty()) return;
   // Read whole into a recording of its own: a damaged file leaves the one
@@ -66,6 +76,8 @@ void CQM8000Dlg::OnOpen() {
     services_.Show(RecordingCheckMessage(check, settings_.language), MessageIcon::error);
     return;
   }
+  // The run on screen goes only now that another takes its place.
+  if (kept == MessageAnswer::no) KeepDiscardedRun();
   AdoptRecording(*read);
   filePath_ = file;
   engine_->TieToFile(QFileInfo(file).fileName().toStdU16String());

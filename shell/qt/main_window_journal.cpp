@@ -69,3 +69,16 @@ void CQM8000Dlg::OfferRecovery() {
   services_.Show(Numbered(AddedText::journalKeptAside, language, Utf8ToUtf16(aside.string())),
                  MessageIcon::information);
 }
+
+// In place of the run discarded before.  Should that name be unusable (a
+// folder of that name), our journal is moved aside as a left one is: its
+// records stay for recover, and the next run can make a journal of its own.
+// A journal that another window holds is not ours to move.
+void CQM8000Dlg::KeepDiscardedRun() {
+  const fs::path journal = journal_->File();
+  if (journal_->KeepAs(settingsFolder_ / kDiscardedJournalFileName)) return;
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(journal, error)) && !JournalFile::HeldByAnother(journal)) {
+    fs::rename(journal, AsideName(journal), error);
+  }
+}

@@ -411,7 +411,9 @@ def language(s):
 
 
 def files(s):
-    """Record, Save As, Save as CSV, then Open that recording, each through the real file dialog."""
+    """Record, Save As, Save as CSV, then Open that recording, each through the real file dialog; Open over an
+    unsaved run: "Save data?" Cancel opens nothing, No opens the file and keeps the run as the last discarded
+    one, which rv7300s-cli recover brings back."""
     p = s.start_program()
     s.wait_connected()
     s.done("connected")
@@ -434,11 +436,29 @@ def files(s):
     p.record(SECONDS_RECORDED)
     s.expect(p.title().endswith(f" - [{saved.name} *]"), f"the title {p.title()!r} after a new unsaved run")
     s.done("recorded-again")
+    journal = s.settings / JOURNAL_FILE
+    discarded = s.settings / DISCARDED_JOURNAL_FILE
+    unsaved_title = p.title()
+    p.keys("alt+f", "o")
+    p.answer("Save data?", "Escape")
+    time.sleep(1)
+    s.done("open-cancelled")
+    s.expect(p.windows() == [p.window], f"a window came up after Cancel to \"Save data?\": {p.windows()}")
+    s.expect(p.title() == unsaved_title, f"the title {p.title()!r} after Cancel (was {unsaved_title!r})")
+    s.expect(journal.exists(), f"{JOURNAL_FILE} went with Cancel to \"Save data?\"")
+    s.expect(not discarded.exists(), f"{DISCARDED_JOURNAL_FILE} was made although nothing was discarded")
     p.keys("alt+f", "o")
     p.answer("Save data?", "n")
     p.choose_file([], saved)
     s.expect(p.title().endswith(f" - [{saved.name}]"), f"the title {p.title()!r} after File > Open of {saved.name}")
     s.done("opened")
+    s.expect(not journal.exists(), f"{JOURNAL_FILE} stayed after the run was let go")
+    s.require(discarded.exists(), f"no {DISCARDED_JOURNAL_FILE}: the run let go at File > Open is gone")
+    out = s.files / "let go at open.vdmm"
+    run(str(s.bin / "rv7300s-cli"), "recover", str(discarded), str(out))
+    recovered = s.recording_count(out)
+    s.expect(recovered >= count + SECONDS_RECORDED - 1,
+             f"recover brought back {recovered} records of the {count} saved and a {SECONDS_RECORDED} s run after")
     leave(s, p)  # nothing unsaved: no question
 
 
@@ -503,7 +523,7 @@ def recovery(s):
 
 def clear(s):
     """Clear: its Cancel clears nothing; All Clear of records not saved asks first, and Enter (No) keeps them and
-    their journal; Yes clears them."""
+    their journal; Yes clears them, and rv7300s-cli recover brings them back from the last discarded run."""
     p = s.start_program()
     s.wait_connected()
     p.record(SECONDS_RECORDED)
@@ -530,6 +550,13 @@ def clear(s):
     p.answer("N records are not saved. Clear them all?", "y")
     s.done("all-cleared")
     s.expect(not journal.exists(), f"{JOURNAL_FILE} is still there after everything was cleared")
+    discarded = s.settings / DISCARDED_JOURNAL_FILE
+    s.require(discarded.exists(), f"no {DISCARDED_JOURNAL_FILE}: the records cleared are gone")
+    out = s.files / "all cleared.vdmm"
+    run(str(s.bin / "rv7300s-cli"), "recover", str(discarded), str(out))
+    recovered = s.recording_count(out)
+    s.expect(recovered >= count + SECONDS_RECORDED - 1,
+             f"recover brought back {recovered} records of the {count} saved and a {SECONDS_RECORDED} s run after")
     leave(s, p)  # nothing unsaved: no question
 
 

@@ -205,6 +205,126 @@ TEST_F(RecordingWindowTest, AnUnsavedRunAtExitIsSavedKeptForRecoveryOrLeftAsItWa
   EXPECT_EQ(ReadJournal(kept).recording.store.Size(), records);
 }
 
+// Records of the journal at `file`; -1 while it cannot be read whole.
+long JournalRecords(const std::filesystem::path& file) {
+  try {
+    return static_cast<long>(ReadJournal(file).recording.store.Size());
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+// Every other way of letting unsaved records go behaves as the exit does.
+// File > Open's "Save data?": Cancel, or Yes with a Save As that wrote
+// nothing, goes back without opening; No with no file chosen loses
+// nothing; No and a file opened keep the run's journal as the last
+// discarded run.  A confirmed All Clear keeps it too; and should that name
+// be unusable, the journal is moved aside, not left where the next run's
+// journal goes.
+TEST_F(RecordingWindowTest, UnsavedRecordsLetGoAtOpenOrAllClearAreKeptForRecovery) {
+  window_ = std::make_unique<CQM8000Dlg>();
+  window_->show();
+  ASSERT_TRUE(PumpUntil([&] { return Text(control::kMainValue).contains('.'); }, std::chrono::seconds(8)));
+  CQM8000Dlg& window = *window_;
+  auto recordRun = [&](std::size_t atLeast) {  // records in all
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+          if (!window.Recording().IsRecording()) Button(window, kStart)->click();
+          return window.Recording().IsRecording();
+        },
+        std::chrono::seconds(10)));
+    ASSERT_TRUE(PumpUntil([&] { return window.Store().Size() >= atLeast; }, std::chrono::seconds(10)));
+    Button(window, kStop)->click();
+  };
+  const std::filesystem::path journal = settingsFolder_ / kJournalFileName;
+  const std::filesystem::path kept = settingsFolder_ / kDiscardedJournalFileName;
+  const QString other = QString::fromStdString((folder_.Path() / "other.vdmm").string());
+
+  // A saved file to open, then an unsaved run appended to it.
+  window.Services().answer = [](std::u16string_view, MessageButtons) { return MessageAnswer::yes; };
+  recordRun(2);
+  const std::size_t inFile = window.Store().Size();
+  window.fileAnswer = [&](bool, const QString&) { return other; };
+  window.OnSaveAs();
+  ASSERT_TRUE(window.Recording().saved);
+  recordRun(inFile + 2);
+  const std::size_t records = window.Store().Size();
+  ASSERT_TRUE(
+      PumpUntil([&] { return JournalRecords(journal) == static_cast<long>(records); }, std::chrono::seconds(3)));
+
+  std::vector<MessageButtons> asked;
+  MessageAnswer saveAnswer = MessageAnswer::cancel;
+  window.Services().answer = [&](std::u16string_view text, MessageButtons buttons) {
+    if (text == u"Save data?") asked.push_back(buttons);
+    return text == u"Save data?" ? saveAnswer : MessageAnswer::yes;
+  };
+  std::vector<bool> dialogs;  // saving?
+  QString chosen;
+  window.fileAnswer = [&](bool save, const QString&) {
+    dialogs.push_back(save);
+    return chosen;
+  };
+  const struct {
+    const char* what;
+    MessageAnswer answer;
+    std::vector<bool> dialogs;
+  } stays[] = {{"Cancel", MessageAnswer::cancel, {}},
+               {"Yes, Save As cancelled", MessageAnswer::yes, {true}},
+               {"No, no file chosen", MessageAnswer::no, {false}}};
+  for (const auto& c : stays) {
+    SCOPED_TRACE(c.what);
+    saveAnswer = c.answer;
+    asked.clear();
+    dialogs.clear();
+    window.OnOpen();
+    EXPECT_EQ(asked, std::vector<MessageButtons>{MessageButtons::yesNoCancel});
+    EXPECT_EQ(dialogs, c.dialogs);
+    EXPECT_EQ(window.Store().Size(), records);
+    EXPECT_FALSE(window.Recording().saved);
+    EXPECT_EQ(JournalRecords(journal), static_cast<long>(records));
+    EXPECT_FALSE(std::filesystem::exists(kept));
+  }
+  saveAnswer = MessageAnswer::no;
+  chosen = other;
+  window.OnOpen();
+  EXPECT_EQ(window.Store().Size(), inFile);
+  EXPECT_TRUE(window.Recording().saved);
+  EXPECT_FALSE(std::filesystem::exists(journal));
+  EXPECT_EQ(JournalRecords(kept), static_cast<long>(records));
+
+  // A confirmed All Clear, in place of the run kept before (a longer one).
+  window.clearAnswer = [] { return ClearChoice::all; };
+  recordRun(records + 2);
+  const std::size_t cleared = window.Store().Size();
+  Button(window, kClear)->click();
+  EXPECT_EQ(window.Store().Size(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(journal));
+  EXPECT_EQ(JournalRecords(kept), static_cast<long>(cleared));
+
+  // The kept name taken by a folder.
+  std::filesystem::remove(kept);
+  std::filesystem::create_directory(kept);
+  recordRun(2);
+  const std::size_t aside = window.Store().Size();
+  Button(window, kClear)->click();
+  EXPECT_FALSE(std::filesystem::exists(journal));
+  std::vector<std::filesystem::path> asides;
+  for (const auto& entry : std::filesystem::directory_iterator(settingsFolder_)) {
+    if (entry.path().filename().string().starts_with("recording-")) asides.push_back(entry.path());
+  }
+  ASSERT_EQ(asides.size(), 1u);
+  EXPECT_EQ(JournalRecords(asides[0]), static_cast<long>(aside));
+  recordRun(2);
+  EXPECT_TRUE(PumpUntil([&] { return JournalRecords(journal) == static_cast<long>(window.Store().Size()); },
+                        std::chrono::seconds(3)))
+      << "the next run has a journal of its own";
+  window.Services().answer = [](std::u16string_view text, MessageButtons) {
+    return text == u"Save data?" ? MessageAnswer::no : MessageAnswer::yes;
+  };
+  window.reject();
+  ASSERT_TRUE(PumpUntil([&] { return window.result() == QDialog::Accepted; }, std::chrono::seconds(5)));
+}
+
 // A run must not mix ranges: choosing another one in the range list ends
 // it, and the meter is still asked for the new range.
 TEST_F(RecordingWindowTest, ChoosingAnotherRangeStopsTheRun) {
