@@ -91,12 +91,20 @@ class RecordingEngine {
   bool IsRecording() const { return recording_; }
   void StopRecordInterval() { interval_.Stop(); }
   bool IntervalEnded() const { return interval_.Ended(); }
-  // Monitoring began with a meter of this model.
+  // Monitoring began with a meter of this model: an empty recording not
+  // tied to a file is now of that meter.
   void MonitoringBegins(int modelIndex);
   // The monitor disconnected: a run ends at its last tick; the buttons
   // follow the records.
   void EndRecordingAtDisconnect();
   void RefreshAfterDisconnect();
+  // The connection was lost during a run and is looked for again: the run
+  // waits for its meter, taking no records, with Stop at hand.
+  void SuspendRecording();
+  // The meter answers again in the run's state: the run goes on, its
+  // counts and statistics with it; its next record follows a gap.
+  void ResumeRecording();
+  bool WaitingForMeter() const { return waiting_; }
 
   // The recording was written to, or read from, the file `name`: the title
   // shows it, and the recording is saved and tied to it.
@@ -115,6 +123,7 @@ class RecordingEngine {
   void OnIntervalTick(const IntervalTick& tick);
   void OnManualSample();
   bool SerialNumberAccepted();
+  void AdoptMeter(int modelIndex);  // the connected meter, of this model
   void ShowLastPage(bool enablePaging);
   void CountRow(bool enablePaging);
   void AddRowForCurrentReading(_READING_TEXT text);
@@ -129,4 +138,6 @@ class RecordingEngine {
   RecordingEnvironment env_;
   IntervalThread interval_;
   std::atomic<bool> recording_{false};
+  bool waiting_ = false;     // the run waits for its meter
+  bool gapPending_ = false;  // the run went on: its next record follows a gap
 };

@@ -646,6 +646,27 @@ std::string VirtualMeter::SwitchMode(std::string_view command) {
   return {};
 }
 
+bool VirtualMeter::TurnDial(std::string_view token) {
+  const auto found = FindFunction(family_, token);
+  if (!found) return false;
+  const int row = OwnRow(modelIndex_, token, *found);
+  for (const int position : {kRel, kPeak, kFilter, kSlow}) status_[position] = '0';
+  relReference_ = 0;
+  RestartPeak();
+  Enter(row, HasAutoColumn(row) ? MiddleColumn(row) : 0);
+  SetAutoRange(HasAutoColumn(row));
+  dialRow_ = row;
+  return true;
+}
+
+// The dial's position holds the rows of one mode group (the RV732X: one row).
+bool VirtualMeter::OnDial(int row) const {
+  if (dialRow_ < 0 || row == dialRow_) return true;
+  const GroupView group = GroupOf(modelIndex_, dialRow_);
+  const int first = dialRow_ - group.position;
+  return group.entries != nullptr && row >= first && row < first + group.size;
+}
+
 // ":CONF <function>,<range>": a function of the family (RV732X: as its
 // model has it) and one of its range tokens, from the PEAK ranges in peak
 // hold; the "Auto" column's token turns auto-ranging on.  A change ends
@@ -659,6 +680,7 @@ std::string VirtualMeter::Configure(std::string_view tokens) {
   const auto found = FindFunction(family_, function);
   if (!found) return error;
   const int row = OwnRow(modelIndex_, function, *found);
+  if (!OnDial(row)) return error;
 
   if (Has(kPeak)) {
     const auto column = FindRange(family_, row, RangeSetKind::peak, range);

@@ -2,6 +2,8 @@
 // of its own rather than a number, so the table's numbers stay as they are.
 #pragma once
 
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 enum class AddedText {
@@ -17,7 +19,22 @@ enum class AddedText {
   portDenied,         // %1: the device, %2: its port number
   portBusyBy,         // %1: the device, %2: its port number, %3: the program holding it
   portBusy,           // %1: the device, %2: its port number
+  // A recording across a lost connection.
+  continueAfterReconnection,  // the record page's check box
+  meterSilentWaiting,         // the run waits for the meter
+  meterSilent,                // why a run ended
+  recordingGoesOn,            // after a reconnection
+  recordingEnded,             // %1: why
+  anotherMeter,               // %1: the model, %2: its serial number
+  functionNow,                // %1: the function
+  rangeNow,                   // %1: the range
+  modeNowOn,                  // %1: the mode (PEAK, REL, FILTER, SLOW)
+  modeNowOff,                 // %1: the mode
+  settingNow,                 // %1: the setting the records carry
+  configurationUnread,
 };
 
 // `text` in `language` (0 Japanese, anything else English).
 std::u16string_view Word(AddedText text, int language);
+// `text` in `language` with "%1", "%2"... replaced by `values` in order.
+std::u16string WordWith(AddedText text, int language, std::initializer_list<std::u16string_view> values);
