@@ -107,17 +107,22 @@ std::optional<std::u16string> ChangeOf(const RunConditions& run, const RunCondit
   if (!now.configured) return Ended(AddedText::configurationUnread);
   const Family family = FamilyOf(now.modelIndex);
   if (now.function != run.function) return Ended(AddedText::functionNow, {LongName(family, now.function)});
+  auto mode = [&](bool RunConditions::*on, std::u16string_view name) -> std::optional<std::u16string> {
+    if (now.*on == run.*on) return std::nullopt;
+    return Ended(now.*on ? AddedText::modeNowOn : AddedText::modeNowOff, {name});
+  };
+  // PEAK first: its ranges are another set, whose columns do not compare.
+  if (auto peak = mode(&RunConditions::peak, UiWord(TextId::peakButton))) return peak;
   if (now.autoRange != run.autoRange || (!now.autoRange && now.range != run.range)) {
     const RangeSetKind set = now.peak && family != Family::RV732X ? RangeSetKind::peak : RangeSetKind::normal;
     return Ended(AddedText::rangeNow, {RangeName(family, now.function, set, now.autoRange ? 0 : now.range)});
   }
-  const std::u16string rel = IsRv7341(now.modelIndex) ? u"0 ADJ" : u"REL";
-  const std::pair<bool RunConditions::*, std::u16string> modes[] = {{&RunConditions::peak, UiWord(TextId::peakButton)},
-                                                                    {&RunConditions::rel, rel},
-                                                                    {&RunConditions::filter, UiWord(TextId::filterButton)},
-                                                                    {&RunConditions::slow, u"SLOW"}};
-  for (const auto& [mode, name] : modes) {
-    if (now.*mode != run.*mode) return Ended(now.*mode ? AddedText::modeNowOn : AddedText::modeNowOff, {name});
+  const std::pair<bool RunConditions::*, std::u16string> modes[] = {
+      {&RunConditions::rel, IsRv7341(now.modelIndex) ? u"0 ADJ" : u"REL"},
+      {&RunConditions::filter, UiWord(TextId::filterButton)},
+      {&RunConditions::slow, u"SLOW"}};
+  for (const auto& [on, name] : modes) {
+    if (auto changed = mode(on, name)) return changed;
   }
   if (now.settingValue != run.settingValue) return Ended(AddedText::settingNow, {SettingName(now)});
   return std::nullopt;

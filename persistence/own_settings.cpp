@@ -41,7 +41,7 @@ OwnSettings ReadOwnSettings(const std::filesystem::path& file) {
 }
 
 void WriteOwnSettings(const std::filesystem::path& file, const OwnSettings& settings) {
-  const std::string text = std::string(kContinueAfterReconnection) + "=" +
-                           (settings.continueAfterReconnection ? "1" : "0") + "\n";
+  const std::string text =
+      std::string(kContinueAfterReconnection) + "=" + (settings.continueAfterReconnection ? "1" : "0") + "\n";
   ReplaceFile(file, [&](CFile& output) { output.Write(text.data(), text.size()); });
 }

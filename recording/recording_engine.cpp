@@ -436,6 +436,18 @@ void RecordingEngine::MonitoringBegins(int modelIndex) {
   AdoptMeter(modelIndex);
 }
 
+MeterIdentity RecordingEngine::RecordingMeter() const {
+  MeterIdentity meter = CurrentIdentity();
+  const RecordStore& store = env_.store;
+  const bool connectedOne =
+      meter.modelIndex == store.recordModel && Utf8ToUtf16(meter.serialNumber) == store.recordSerial;
+  if ((!tiedToFile && store.recordCount() == 0) || connectedOne) return meter;
+  meter.modelIndex = store.recordModel;
+  meter.serialNumber = Utf16ToUtf8(store.recordSerial);
+  meter.firmwareVersion = Utf16ToUtf8(store.recordFirmware);
+  return meter;
+}
+
 void RecordingEngine::AdoptMeter(int modelIndex) {
   env_.store.recordModel = modelIndex;
   env_.store.recordSerial = Utf8ToUtf16(CurrentIdentity().serialNumber);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/version.h"
+#include "link/identification.h"
 #include "live/published_reading.h"
 #include "monitor/monitor_snapshot.h"
 #include "persistence/settings.h"
@@ -105,6 +106,11 @@ class RecordingEngine {
   // counts and statistics with it; its next record follows a gap.
   void ResumeRecording();
   bool WaitingForMeter() const { return waiting_; }
+
+  // The meter the recording's records were taken with, as its file and its
+  // journal name it: the connected one when it is that meter (or the
+  // recording is empty and new), else the one the recording holds.
+  MeterIdentity RecordingMeter() const;
 
   // The recording was written to, or read from, the file `name`: the title
   // shows it, and the recording is saved and tied to it.

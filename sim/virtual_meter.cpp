@@ -181,9 +181,20 @@ void VirtualMeter::Reset() {
   autoRange_ = false;
   relReference_ = 0;
   RestartPeak();
-  const int row = OwnRow(modelIndex_, kPowerOnFunction, FindFunction(family_, kPowerOnFunction).value_or(0));
   row_ = -1;  // a new function: the input starts afresh
+  if (dialRow_ >= 0) {
+    EnterDialPosition(dialRow_);
+    return;
+  }
+  const int row = OwnRow(modelIndex_, kPowerOnFunction, FindFunction(family_, kPowerOnFunction).value_or(0));
   Enter(row, FindRange(family_, row, RangeSetKind::normal, kPowerOnRange).value_or(0));
+}
+
+// Where a turned dial puts the meter: the function on its auto range, or
+// its middle one.
+void VirtualMeter::EnterDialPosition(int row) {
+  Enter(row, HasAutoColumn(row) ? MiddleColumn(row) : 0);
+  SetAutoRange(HasAutoColumn(row));
 }
 
 void VirtualMeter::StoreMemory(int slot, const MemoryRecord& record) {
@@ -653,8 +664,7 @@ bool VirtualMeter::TurnDial(std::string_view token) {
   for (const int position : {kRel, kPeak, kFilter, kSlow}) status_[position] = '0';
   relReference_ = 0;
   RestartPeak();
-  Enter(row, HasAutoColumn(row) ? MiddleColumn(row) : 0);
-  SetAutoRange(HasAutoColumn(row));
+  EnterDialPosition(row);
   dialRow_ = row;
   return true;
 }

@@ -59,9 +59,9 @@ class VirtualMeter {
   // The meter's dial turned by hand to function `token` (as ":CONF?" names
   // it): the function starts on its auto or middle range with REL, PEAK,
   // FILTER and SLOW off, and from then on ":CONF" is taken only for the
-  // functions of that dial position (its mode group).  Until the dial is
-  // turned, ":CONF" takes any function of the family.  False for a token
-  // the family lacks.
+  // functions of that dial position (its mode group), and ":FACT:INIT"
+  // returns to it.  Until the dial is turned, ":CONF" takes any function of
+  // the family.  False for a token the family lacks.
   bool TurnDial(std::string_view token);
 
   // The signal at the terminals.  The input is a fraction of the full scale
@@ -117,6 +117,7 @@ class VirtualMeter {
 
   void Reset();
   void Enter(int row, int column);
+  void EnterDialPosition(int row);
   void PickAutoRange();
   void SetAutoRange(bool on);
   void KeepFilterConsistent();

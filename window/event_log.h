@@ -38,8 +38,8 @@ class EventLog : public EventReport {
 
   // `now` gives the local time of a report; `changed` is called after each
   // one, on the reporting thread.
-  explicit EventLog(std::function<CDateTime()> now = [] { return CDateTime::Now(); },
-                    std::function<void()> changed = {})
+  explicit EventLog(
+      std::function<CDateTime()> now = [] { return CDateTime::Now(); }, std::function<void()> changed = {})
       : now_(std::move(now)), changed_(std::move(changed)) {}
 
   void Report(std::u16string_view text) override;

@@ -11,9 +11,7 @@
 
 namespace {
 
-void Put(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream(file, std::ios::binary) << text;
-}
+void Put(const std::filesystem::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 
 TEST(OwnSettingsTest, ReadsWhatWasWrittenAndDefaultsOtherwise) {
   ScratchFolder folder;

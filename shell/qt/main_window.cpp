@@ -61,8 +61,9 @@ CQM8000Dlg::CQM8000Dlg() {
   list_ = std::make_unique<RecordListPage>(listPage_->PageControls(), listPage_->Rows(), services_, store_, settings_);
   listPage_->Bind(*list_);
   settingsFolder_ = DecideSettingsFolder();
-  journal_ = std::make_unique<RecordingJournal>(settingsFolder_ / kJournalFileName,
-                                                RecordingParts{settings_, store_, graph_}, CurrentIdentity);
+  journal_ =
+      std::make_unique<RecordingJournal>(settingsFolder_ / kJournalFileName, RecordingParts{settings_, store_, graph_},
+                                         [this] { return engine_->RecordingMeter(); });
   engine_ = std::make_unique<RecordingEngine>(
       RecordingEnvironment{controls_, infoPage_->PageControls(), *list_, graph_, *graphPage_, services_, services_,
                            *this, store_, published_, snapshot_, settings_, IntervalClocks::System(),

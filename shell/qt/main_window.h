@@ -142,7 +142,10 @@ class CQM8000Dlg : public QDialog, private ConnectionHooks, private RecordingWin
   SettingsReadResult settingsRead_;
   std::filesystem::path settingsFolder_;
   EventLog events_{[] { return CDateTime::Now(); },
-                  [this] { QMetaObject::invokeMethod(this, [this] { ShowEvents(); }, Qt::QueuedConnection); }};
+                   [this] {
+                     QMetaObject::invokeMethod(
+                         this, [this] { ShowEvents(); }, Qt::QueuedConnection);
+                   }};
   QLabel* eventLine_ = nullptr;
   std::unique_ptr<ConnectionController> controller_;
   QTimer clock_;

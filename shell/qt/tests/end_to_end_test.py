@@ -6,7 +6,7 @@ only from outside: the process, the window title and place, the meter's
 command log, the files written, screenshots.
 
 usage: end_to_end_test.py BIN_DIR SCENARIO
-  SCENARIO: language | files | exit | restart
+  SCENARIO: language | files | exit | restart | recovery | reconnect
 Screenshots and logs go to $RV7300S_E2E_OUT/SCENARIO, else BIN_DIR/../e2e/SCENARIO.
 """
 import os
@@ -26,11 +26,14 @@ JOURNAL_FILE = "recording.journal"
 SCREEN = "1280x1024x24"
 # Where the window is moved before exit, for the next start to come back to.
 PARKED_AT = (137, 91)
-# The record panel's Start and Stop buttons as fractions of the window's
-# client area: its buttons have no mnemonic and our window has no
-# accessibility bridge, so they are clicked where a user sees them.
-START_BUTTON = (0.554, 0.964)
-STOP_BUTTON = (0.650, 0.964)
+# The record panel's Start and Stop buttons, above the status line, and the
+# record tabs, as fractions of the window's client area: they have no
+# mnemonic and our window has no accessibility bridge, so they are clicked
+# where a user sees them.
+START_BUTTON = (0.554, 0.928)
+STOP_BUTTON = (0.650, 0.928)
+RECORD_TAB = (0.564, 0.054)
+GRAPH_TAB = (0.685, 0.054)
 MENU_BAR_STRIP = 20  # pixels from the client area's top: the menu titles, in the language shown
 SECONDS_RECORDED = 3
 TIMEOUT = 30  # for anything the window is waited for
@@ -272,6 +275,12 @@ class Scenario:
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         if not meter.stdout.readline().startswith("COM"):
             raise Failure("the virtual meter did not start (see meter.log)")
+        self.meter = meter
+
+    def meter_line(self, line):
+        """A control line to the virtual meter: "hangup", "plugin", "status N D"..."""
+        self.meter.stdin.write(line + "\n")
+        self.meter.stdin.flush()
 
     def close(self):
         if self.program and self.program.process.poll() is None:
@@ -453,8 +462,65 @@ def recovery(s):
     leave(s, p)
 
 
+def reconnect(s):
+    """The meter pulled during a recording and plugged back: the window reconnects by itself without
+    ":FACT:INIT", gives the meter back the run's range and SLOW that its keys changed while it was away, and
+    the same run goes on in the same store; the list shows the gap, the graph draws no line across it."""
+    p = s.start_program()
+    s.wait_connected()
+    p.activate()
+    p.click(START_BUTTON)
+    time.sleep(SECONDS_RECORDED)
+    s.done("recording")
+    pulled_at = len(s.heard())
+    s.meter_line("hangup")
+    for key in ("status 11 1", "status 14 1"):  # auto-ranging and SLOW, pressed at the meter while away
+        s.meter_line(key)
+    time.sleep(4)  # the window finds the meter silent and waits for it
+    s.done("meter-away")
+    s.meter_line("plugin")
+    wait_for("the window to give the meter the run's state back",
+             lambda: p.check_alive() or ":SYST:SLOW 0" in s.heard()[pulled_at:])
+    back_at = len(s.heard())
+    wait_for("readings after the reconnection",
+             lambda: p.check_alive() or s.heard()[back_at:].count(MAIN_READING) > 2)
+    time.sleep(SECONDS_RECORDED)
+    s.done("meter-back")
+    p.click(STOP_BUTTON)
+    heard = s.heard()[pulled_at:]
+    s.expect(":FACT:INIT" not in heard, f"the meter was reset after the reconnection: {heard[:12]}")
+    for restore in (":CONF DCV,6", ":SYST:SLOW 0"):
+        s.expect(restore in heard, f"no {restore} after the reconnection: {heard[:12]}")
+    s.done("stopped")
+
+    saved = s.files / "across the gap.vdmm"
+    p.choose_file(["alt+f", "a"], saved)
+    s.require(saved.exists(), f"Save As wrote no {saved}")
+    count = s.recording_count(saved)
+    info = dict(line.split(": ", 1) for line in run(str(s.bin / "rv7300s-cli"), "info", str(saved)).splitlines()
+                if ": " in line)
+    s.expect(info.get("runRecords") == str(count), f"the run holds {info.get('runRecords')} of {count} records")
+    csv = s.files / "across the gap.csv"
+    run(str(s.bin / "rv7300s-cli"), "export", str(saved), str(csv), "--language", "en")
+    rows = csv.read_text(encoding="cp1252").splitlines()
+    times = [row.split(",")[2] for row in rows[rows.index(next(r for r in rows if r.startswith("No,"))) + 1:]]
+    seconds = [int(h) * 3600 + int(m) * 60 + int(sec) for h, m, sec in (t.split(":") for t in times)]
+    gaps = [(seconds[i - 1], seconds[i]) for i in range(1, len(seconds)) if seconds[i] - seconds[i - 1] >= 3]
+    s.expect(len(gaps) == 1, f"the records' times {times} show {len(gaps)} gaps of 3 s or more")
+    if gaps:
+        before = sum(1 for t in seconds if t <= gaps[0][0])
+        s.expect(before >= SECONDS_RECORDED - 1 and count - before >= SECONDS_RECORDED - 1,
+                 f"{before} records before the gap and {count - before} after it")
+    p.activate()
+    s.done("list")
+    p.click(GRAPH_TAB)
+    s.done("graph")
+    p.click(RECORD_TAB)
+    leave(s, p)
+
+
 SCENARIOS = {"language": language, "files": files, "exit": exit_with_recording, "restart": restart,
-             "recovery": recovery}
+             "recovery": recovery, "reconnect": reconnect}
 
 
 def main():
