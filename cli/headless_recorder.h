@@ -54,7 +54,7 @@ class HeadlessRecorder : public HeadlessWindow, public ConnectionHooks, public G
   void ResumeRecording() override { engine.ResumeRecording(); }
   void EndWaitingRecording(std::u16string_view why) override {
     endedBecause = why;
-    engine.StopRecording();
+    engine.EndWaitingRecording();
   }
   void RefreshAfterDisconnect() override { engine.RefreshAfterDisconnect(); }
   void StopRecordInterval() override { engine.StopRecordInterval(); }

@@ -104,7 +104,8 @@ void ConnectionController::OnConnectTimer() {
   acquisition_->Start();
   ShowIdentity(meter.modelIndex);
   SetMeterButtons(modelIndex_, true);
-  env_.messages.Post(app_message::kMemoryMenu, 0);
+  // Not during a run that goes on: the download would pause its readings.
+  env_.messages.Post(app_message::kMemoryMenu, env_.hooks.IsRecording() ? 1 : 0);
   env_.hooks.MeterSettingsAvailable(true);
   env_.controls.Enable(control::kMonitorButton, true);
 }

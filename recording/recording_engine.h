@@ -105,6 +105,12 @@ class RecordingEngine {
   // The meter answers again in the run's state: the run goes on, its
   // counts and statistics with it; its next record follows a gap.
   void ResumeRecording();
+  // The meter answered again, but the run cannot go on: it ends as Stop
+  // ends it, with the meter there to start another.
+  void EndWaitingRecording() {
+    waiting_ = false;
+    StopRecording();
+  }
   bool WaitingForMeter() const { return waiting_; }
 
   // The meter the recording's records were taken with, as its file and its

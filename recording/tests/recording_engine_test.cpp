@@ -336,6 +336,14 @@ TEST_F(RecordingEngineTest, StopWhileWaitingForTheMeterEndsTheRunAtItsLastRecord
   EXPECT_TRUE(window.IsEnabled(kSave));
   engine.ResumeRecording();
   EXPECT_FALSE(engine.IsRecording()) << "a stopped run does not go on";
+
+  // The meter answered again, changed: the run ends there, and another may start.
+  Run(1, 30);
+  engine.SuspendRecording();
+  engine.EndWaitingRecording();
+  EXPECT_FALSE(engine.IsRecording());
+  EXPECT_EQ(window.Text(kStopTime), u"2026/12/10,09:00:30");
+  EXPECT_TRUE(window.IsEnabled(kStart) && window.IsEnabled(kManual));
 }
 
 TEST_F(RecordingEngineTest, AnOpenedRecordingShowsItsLastPage) {

@@ -112,7 +112,7 @@ class CQM8000Dlg : public QDialog, private ConnectionHooks, private RecordingWin
   void EndRecordingAtDisconnect() override;
   void SuspendRecording() override { engine_->SuspendRecording(); }
   void ResumeRecording() override { engine_->ResumeRecording(); }
-  void EndWaitingRecording(std::u16string_view) override { engine_->StopRecording(); }
+  void EndWaitingRecording(std::u16string_view) override { engine_->EndWaitingRecording(); }
   void RefreshAfterDisconnect() override;
   void StopRecordInterval() override { engine_->StopRecordInterval(); }
   void StopSpreadsheetTakeIn() override;
