@@ -462,6 +462,20 @@ def recovery(s):
     leave(s, p)
 
 
+def records_around_the_gap(s, recording):
+    """The records before and after the one gap of 3 s or more in a recording's times; a recording with
+    another number of such gaps is a failure (0, 0)."""
+    csv = recording.with_suffix(".csv")
+    run(str(s.bin / "rv7300s-cli"), "export", str(recording), str(csv), "--language", "en")
+    rows = csv.read_text(encoding="cp1252").splitlines()
+    header = next(i for i, row in enumerate(rows) if row.startswith("No,"))
+    seconds = [int(h) * 3600 + int(m) * 60 + int(sec)
+               for h, m, sec in (row.split(",")[2].split(":") for row in rows[header + 1:])]
+    gaps = [i for i in range(1, len(seconds)) if seconds[i] - seconds[i - 1] >= 3]
+    s.expect(len(gaps) == 1, f"the times of {recording.name} {seconds} show {len(gaps)} gaps of 3 s or more")
+    return (gaps[0], len(seconds) - gaps[0]) if len(gaps) == 1 else (0, 0)
+
+
 def reconnect(s):
     """The meter pulled during a recording and plugged back: the window reconnects by itself without
     ":FACT:INIT", gives the meter back the run's range and SLOW that its keys changed while it was away, and
@@ -486,6 +500,14 @@ def reconnect(s):
              lambda: p.check_alive() or s.heard()[back_at:].count(MAIN_READING) > 2)
     time.sleep(SECONDS_RECORDED)
     s.done("meter-back")
+    # The journal follows the run across the gap: a copy of it, taken while the run goes on, holds both sides.
+    time.sleep(1.5)  # one more second's block reaches the disk
+    copy = s.files / "journal copy.journal"
+    shutil.copyfile(s.settings / JOURNAL_FILE, copy)
+    run(str(s.bin / "rv7300s-cli"), "recover", str(copy), str(s.files / "journal copy.vdmm"))
+    before, after = records_around_the_gap(s, s.files / "journal copy.vdmm")
+    s.expect(before >= SECONDS_RECORDED - 1 and after >= SECONDS_RECORDED - 1,
+             f"the journal holds {before} records before the gap and {after} after it")
     p.click(STOP_BUTTON)
     heard = s.heard()[pulled_at:]
     s.expect(":FACT:INIT" not in heard, f"the meter was reset after the reconnection: {heard[:12]}")
@@ -500,17 +522,9 @@ def reconnect(s):
     info = dict(line.split(": ", 1) for line in run(str(s.bin / "rv7300s-cli"), "info", str(saved)).splitlines()
                 if ": " in line)
     s.expect(info.get("runRecords") == str(count), f"the run holds {info.get('runRecords')} of {count} records")
-    csv = s.files / "across the gap.csv"
-    run(str(s.bin / "rv7300s-cli"), "export", str(saved), str(csv), "--language", "en")
-    rows = csv.read_text(encoding="cp1252").splitlines()
-    times = [row.split(",")[2] for row in rows[rows.index(next(r for r in rows if r.startswith("No,"))) + 1:]]
-    seconds = [int(h) * 3600 + int(m) * 60 + int(sec) for h, m, sec in (t.split(":") for t in times)]
-    gaps = [(seconds[i - 1], seconds[i]) for i in range(1, len(seconds)) if seconds[i] - seconds[i - 1] >= 3]
-    s.expect(len(gaps) == 1, f"the records' times {times} show {len(gaps)} gaps of 3 s or more")
-    if gaps:
-        before = sum(1 for t in seconds if t <= gaps[0][0])
-        s.expect(before >= SECONDS_RECORDED - 1 and count - before >= SECONDS_RECORDED - 1,
-                 f"{before} records before the gap and {count - before} after it")
+    before, after = records_around_the_gap(s, saved)
+    s.expect(before >= SECONDS_RECORDED - 1 and after >= SECONDS_RECORDED, f"{saved.name} holds {before} records "
+             f"before the gap and {after} after it")
     p.activate()
     s.done("list")
     p.click(GRAPH_TAB)
