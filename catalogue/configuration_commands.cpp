@@ -1,5 +1,6 @@
 #include "catalogue/configuration_commands.h"
 
+#include "base/models.h"
 #include "base/text_helpers.h"
 #include "catalogue/catalogue.h"
 #include "link/commands.h"
@@ -51,6 +52,18 @@ std::string ConfigurationCommand(int modelIndex, const _MONITOR_DATA& data, cons
     }
   }
   return {};
+}
+
+std::string ConfigureCommand(int modelIndex, int row, bool peak, int position) {
+  const Family family = FamilyOf(modelIndex);
+  const RangeSetKind set = peak && family != Family::RV732X ? RangeSetKind::peak : RangeSetKind::normal;
+  return command::Configure(FunctionToken(family, row), RangeToken(family, row, set, position));
+}
+
+const char* FilterCommand(int modelIndex, bool on, int passband) {
+  if (IsRv736x(modelIndex)) return on ? command::kFilterOn : command::kFilterOff;
+  if (!on) return command::kFilterOff100;
+  return passband == 0 ? command::kFilterOn100 : command::kFilterOn500;
 }
 
 SettingCommands MeterSettingCommands(int modelIndex, const _MONITOR_DATA& data, const MeterSettingChoices& choices) {

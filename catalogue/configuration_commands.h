@@ -20,6 +20,16 @@ struct MeterSettingChoices {
 // rangeRequest set).
 std::string ConfigurationCommand(int modelIndex, const _MONITOR_DATA& data, const ListState& lists);
 
+// ":CONF <function>,<range>" that puts the meter on function `row` at range
+// list position `position` (0 is "Auto" where the row has it), from the
+// PEAK ranges when `peak`: a configuration the program saw before, given
+// back.
+std::string ConfigureCommand(int modelIndex, int row, bool peak, int position);
+
+// The FILTER switch of the model; other families than RV736X name the
+// passband choice (0: 100 Hz, 1: 500 Hz) with it.
+const char* FilterCommand(int modelIndex, bool on, int passband);
+
 // The setting commands to send, in order.  `endsCycle` tells the caller
 // that the cycle ends after them (RV736X settings were sent).
 struct SettingCommands {

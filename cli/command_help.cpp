@@ -229,13 +229,19 @@ const ProgramHelp kHelp{
                         "taken). A status line on standard error shows the records, the last reading, the time "
                         "elapsed and what remains (redrawn in place on a terminal, a line every 5 s otherwise).",
                         "A communication error ends the run with the file of what was recorded and exit 1; "
-                        "with `--reconnect` the run waits for the meter (the window's automatic connection) "
-                        "and goes on to its end in the same file, a new run of the engine after each "
-                        "reconnection, so the stored maximum and minimum are those of the last. A change of "
-                        "function, PEAK or REL at the meter ends the run as it does the window's (exit 1), and "
-                        "so does another meter answering a reconnection. `record` refuses an existing "
-                        "`OUT.vdmm` and a journal an earlier run left there.",
-                        "A record taken while the meter gives no reading (it answers CMD ERR, or its reply is "
+                        "with `--reconnect` the run waits for the meter (the window's automatic connection with "
+                        "the recording continued). When it answers again the meter is given back the run's "
+                        "function, range, PEAK, FILTER and SLOW (and the setting its records carry) without "
+                        "\":FACT:INIT\", and the same run goes on in the same file, its count, time and stored "
+                        "maximum and minimum those of the whole run; the records show the gap in their times. "
+                        "The run goes on only when the meter is the same model with the same serial number and "
+                        "its first readings show the run's function, range, modes and setting (REL is not "
+                        "switched on again: a new zero would be another reference); otherwise it ends there, "
+                        "the file as it was, with a message that names the change (exit 1). A change of "
+                        "function, PEAK or REL at the meter while it answers ends the run as it does the "
+                        "window's (exit 1). `record` refuses an existing `OUT.vdmm` and a journal an earlier run "
+                        "left there.",
+"A record taken while the meter gives no reading (it answers CMD ERR, or its reply is "
                         "too long) holds none: it shows the blank pattern, and the statistics leave it out; the "
                         "end of the run says how many records hold no reading, and why. A reply that cannot be "
                         "(a status flag other than 0 or 1, a count past its range's full scale) is asked for "
@@ -248,9 +254,10 @@ const ProgramHelp kHelp{
                         {"--fast TENTHS", "a record every TENTHS tenths of a second (1-9)"},
                         {"--count N", "N records (1-1048576, the default)"},
                         {"--time HH:MM:SS",
-                         "records for so long (each field 0-99, at least one interval; not with `--fast`)"},
+                         "records for so long (each field 0-99, at least one interval; not with `--fast`); a gap "
+                         "of a reconnection does not count"},
                         {"--csv OUT.csv", "also the window's CSV export of the recording"},
-                        {"--reconnect", "after a lost connection, wait for the meter and go on"},
+                        {"--reconnect", "after a lost connection, wait for the meter and go on with the run"},
                     },
                 .exits =
                     {

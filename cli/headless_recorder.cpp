@@ -13,12 +13,11 @@ constexpr auto kEndingLimit = std::chrono::seconds(15);
 HeadlessRecorder::HeadlessRecorder(const std::filesystem::path& journalFile, const Settings& recordSettings,
                                    std::function<int()> scan, bool reconnect)
     : settings(recordSettings),
-      runSettings(recordSettings),
       journal(journalFile, {settings, store, graph}, [this] { return meter_.value_or(CurrentIdentity()); }),
-      engine({controls, info, list, graph, *this, *this, *this, *this, store, published, snapshot, runSettings,
+      engine({controls, info, list, graph, *this, *this, *this, *this, store, published, snapshot, settings,
               IntervalClocks::System(), [] { return false; }, &journal}),
       controller({controls, *this, *this, *this, *this, snapshot, lists, meterSettings, published,
-                  [reconnect] { return reconnect; }, scan}),
+                  [reconnect] { return reconnect; }, scan, [reconnect] { return reconnect; }, &events}),
       scan_(std::move(scan)) {
   onTimer = [this](int id) { controller.OnTimer(id); };
   onMessage = [this](int n, std::intptr_t parameter) { OnMessage(n, parameter); };
@@ -34,14 +33,12 @@ void HeadlessRecorder::OnMessage(int n, std::intptr_t parameter) {
   if (!controller.OnMessage(n, parameter)) engine.OnMessage(n, parameter);
 }
 
-// A recording belongs to one meter: the first identifies it, and a
-// reconnection to another is not recorded into it.
+// A recording belongs to one meter: the first identifies it, and another
+// that answers a reconnection (another model with the same serial number
+// too) does not relabel it.
 void HeadlessRecorder::MeterIdentified(int modelIndex) {
   const MeterIdentity connected = CurrentIdentity();
-  if (meter_ && connected.serialNumber != meter_->serialNumber) {
-    otherMeter = true;
-    return;
-  }
+  if (meter_ && (connected.serialNumber != meter_->serialNumber || connected.modelIndex != meter_->modelIndex)) return;
   meter_ = connected;
   store.recordSerial = Utf8ToUtf16(connected.serialNumber);
   store.recordFirmware = Utf8ToUtf16(connected.firmwareVersion);

@@ -20,6 +20,7 @@
 #include "recording/record_list_page.h"
 #include "recording/record_store.h"
 #include "recording/recording_engine.h"
+#include "window/event_log.h"
 #include "window/headless_controls.h"
 
 // The list page shows no rows: the store holds the records.
@@ -35,8 +36,9 @@ class UnshownRows : public RecordRows {
 class HeadlessRecorder : public HeadlessWindow, public ConnectionHooks, public GraphPage, public RecordingWindow {
  public:
   // `scan` looks for the meter (0: found).  With `reconnect` the connection
-  // is the window's automatic one: a lost meter is looked for until it
-  // answers again, and no message box stops for it.
+  // is the window's automatic one with the recording continued: a lost
+  // meter is looked for until it answers again, no message box stops for
+  // it, and the run goes on when the meter is the same in the same state.
   HeadlessRecorder(const std::filesystem::path& journalFile, const Settings& recordSettings, std::function<int()> scan,
                    bool reconnect);
 
@@ -44,7 +46,16 @@ class HeadlessRecorder : public HeadlessWindow, public ConnectionHooks, public G
   // this thread, as it does the window's.
   bool IsRecording() const override { return engine.IsRecording(); }
   void StopRecording() override { Send(kStopRecordingMessage, 0); }
-  void EndRecordingAtDisconnect() override { engine.EndRecordingAtDisconnect(); }
+  void EndRecordingAtDisconnect() override {
+    lost = true;
+    engine.EndRecordingAtDisconnect();
+  }
+  void SuspendRecording() override { engine.SuspendRecording(); }
+  void ResumeRecording() override { engine.ResumeRecording(); }
+  void EndWaitingRecording(std::u16string_view why) override {
+    endedBecause = why;
+    engine.EndWaitingRecording();
+  }
   void RefreshAfterDisconnect() override { engine.RefreshAfterDisconnect(); }
   void StopRecordInterval() override { engine.StopRecordInterval(); }
   void StopSpreadsheetTakeIn() override {}
@@ -71,8 +82,7 @@ class HeadlessRecorder : public HeadlessWindow, public ConnectionHooks, public G
   // connection's and the recording's threads to end.
   void Finish();
 
-  Settings settings;     // what the recording file and the journal hold
-  Settings runSettings;  // what the run in progress goes by: after a reconnection, the rest of it
+  Settings settings;  // what the run goes by, and what the recording file and the journal hold
   RecordStore store;
   Graph graph;
   HeadlessControls controls, info, listControls;
@@ -81,15 +91,17 @@ class HeadlessRecorder : public HeadlessWindow, public ConnectionHooks, public G
   ListState lists;
   SharedMeterSettings meterSettings;
   PublishedReading published;
-  RecordListPage list{listControls, rows, *this, store, runSettings};
+  EventLog events;  // what became of the run when the meter was lost
+  RecordListPage list{listControls, rows, *this, store, settings};
   RecordingJournal journal;
   RecordingEngine engine;
   ConnectionController controller;  // last: its threads ask everything above
 
   std::atomic<bool> ended{false};
   bool communicationError = false;  // a cycle ended in an error (message 12 or 14)
-  bool stoppedByMeter = false;      // a change of function, PEAK, REL or mode at the meter ended a run
-  bool otherMeter = false;          // another meter than the recording's answered a reconnection
+  bool stoppedByMeter = false;      // a change of function, PEAK, REL or mode at the meter ended the run
+  bool lost = false;                // the connection was lost and the run ended with it
+  std::u16string endedBecause;      // the run waited for its meter and could not go on: why
 
  private:
   // A message of this window's own, beyond the application's numbers.

@@ -171,9 +171,10 @@ std::function<int()> Scanner(std::optional<int> port) {
   };
 }
 
-enum class Ending { reached, interrupted, noMeter, lost, stoppedByMeter, otherMeter, notStarted };
+enum class Ending { reached, interrupted, noMeter, lost, stoppedByMeter, changed, notStarted };
 
-// One recording from the first connection to its end, over reconnections.
+// One recording run from the first connection to its end; with
+// --reconnect the same run goes on across reconnections.
 class RecordRun {
  public:
   RecordRun(HeadlessRecorder& recorder, StatusLine& status, const RecordOptions& options)
@@ -181,11 +182,13 @@ class RecordRun {
 
   Ending Run();
   std::string StatusText() const;
+  // Writes the events not written yet (the meter lost, the run going on
+  // or ended).
+  void SayEvents();
 
  private:
   bool WaitForMeter();
   bool WaitForReading(std::uint64_t before);
-  bool RestOfRun();
   long long ElapsedSeconds() const;
   void ShowStatus();
 
@@ -195,38 +198,41 @@ class RecordRun {
   std::optional<Clock::time_point> started_;
   bool waiting_ = false;
   bool journalFailureTold_ = false;
+  std::uint64_t eventsSaid_ = 0;
 };
 
 Ending RecordRun::Run() {
   RecordingEngine& engine = recorder_.engine;
   recorder_.controller.OnMonitorButton();
+  // The run starts with a connection's first reading; with --reconnect a
+  // connection lost before it is waited for again.
   for (;;) {
     // No acquisition runs now: a later publication is the new connection's.
     const std::uint64_t before = recorder_.published.Latest().cycle;
     if (!WaitForMeter()) return Interrupted() ? Ending::interrupted : Ending::noMeter;
-    if (recorder_.otherMeter) return Ending::otherMeter;
-    if (WaitForReading(before)) {
-      if (!RestOfRun()) return Ending::reached;
-      engine.OnStart();
-      if (!engine.IsRecording()) return Ending::notStarted;
-      if (!started_) started_ = Clock::now();
-      recorder_.PumpUntil(
-          [&] {
-            ShowStatus();
-            return Interrupted() || !engine.IsRecording();
-          },
-          kForever);
-    }
-    if (Interrupted()) {
-      engine.StopRecording();
-      return Ending::interrupted;
-    }
-    if (recorder_.stoppedByMeter) return Ending::stoppedByMeter;
-    if (!recorder_.communicationError && recorder_.controller.Connected()) return Ending::reached;
+    if (WaitForReading(before)) break;
+    if (Interrupted()) return Ending::interrupted;
     if (!options_.reconnect) return Ending::lost;
-    status_.Say("rv7300s-cli: the meter does not answer; waiting for it to answer again");
     recorder_.communicationError = false;
   }
+  engine.OnStart();
+  if (!engine.IsRecording()) return Ending::notStarted;
+  started_ = Clock::now();
+  recorder_.PumpUntil(
+      [&] {
+        recorder_.HandlePosted();
+        ShowStatus();
+        return Interrupted() || !engine.IsRecording();
+      },
+      kForever);
+  if (Interrupted()) {
+    engine.StopRecording();
+    return Ending::interrupted;
+  }
+  if (!recorder_.endedBecause.empty()) return Ending::changed;
+  if (recorder_.stoppedByMeter) return Ending::stoppedByMeter;
+  if (recorder_.lost) return Ending::lost;
+  return Ending::reached;
 }
 
 // Until a meter is connected; without --reconnect only the first search.
@@ -259,22 +265,6 @@ bool RecordRun::WaitForReading(std::uint64_t before) {
   return !Interrupted() && !r.communicationError && r.controller.Connected();
 }
 
-// The run goes by the options; after a reconnection by what is left of them
-// (the engine counts each run from its start).  False when nothing is.
-bool RecordRun::RestOfRun() {
-  const Settings& whole = recorder_.settings;
-  Settings& rest = recorder_.runSettings;
-  if (whole.totalMode == 0) {
-    rest.dataCount = whole.dataCount - recorder_.store.recordCount();
-    return rest.dataCount > 0;
-  }
-  const long long left = RecordTimeSeconds(whole) - ElapsedSeconds();
-  rest.recordHours = static_cast<std::int32_t>(left / kSecondsPerHour);
-  rest.recordMinutes = static_cast<std::int32_t>(left / kSecondsPerMinute % kSecondsPerMinute);
-  rest.recordSeconds = static_cast<std::int32_t>(left % kSecondsPerMinute);
-  return left > 0;
-}
-
 long long RecordRun::ElapsedSeconds() const {
   return started_ ? std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - *started_).count() : 0;
 }
@@ -301,19 +291,29 @@ std::string RecordRun::StatusText() const {
     text += "  last " + ReadingText(last, store.recordModel, false);
     if (last.hasSub) text += ", " + ReadingText(last, store.recordModel, true);
   }
-  const long long elapsed = ElapsedSeconds();
-  text += "  elapsed " + ClockOf(elapsed);
+  text += "  elapsed " + ClockOf(ElapsedSeconds());
+  // The run ends as the window's does: at its count of records, or when
+  // its records span the record time (a gap in them does not count).
   const Settings& s = recorder_.settings;
   if (s.totalMode == 1) {
-    text += "  remaining " + ClockOf(std::max(0LL, RecordTimeSeconds(s) - elapsed));
+    const long long spanned = RecordingIntervalSeconds(s) * std::max(0, store.runCount - 1);
+    text += "  remaining " + ClockOf(std::max(0LL, RecordTimeSeconds(s) - spanned));
   } else {
     text += "  remaining " + std::to_string(s.dataCount - store.recordCount()) + " records";
   }
-  if (waiting_) text += "  waiting for the meter";
+  if (waiting_ || recorder_.controller.RunWaiting()) text += "  waiting for the meter";
   return text;
 }
 
+void RecordRun::SayEvents() {
+  for (const LoggedEvent& event : recorder_.events.Events(eventsSaid_)) {
+    status_.Say("rv7300s-cli: " + Utf16ToUtf8(event.text));
+    eventsSaid_ = event.number;
+  }
+}
+
 void RecordRun::ShowStatus() {
+  SayEvents();
   if (!journalFailureTold_ && recorder_.journal.Failed()) {
     journalFailureTold_ = true;
     status_.Say("rv7300s-cli: cannot write " + recorder_.journal.File().string() +
@@ -328,8 +328,6 @@ std::string EndingMessage(Ending ending) {
       return "no meter answered";
     case Ending::stoppedByMeter:
       return "the meter's function, PEAK or REL changed: the run ended";
-    case Ending::otherMeter:
-      return "another meter answered; the recording belongs to the first";
     case Ending::notStarted:
       return "the meter's configuration is in error: no run started";
     default:
@@ -415,6 +413,7 @@ int RecordCommand(const std::vector<std::string>& args) {
 
   RecordRun run(recorder, status, *options);
   const Ending ending = run.Run();
+  run.SayEvents();
   status.Show(run.StatusText(), true);
   status.End();
   const std::optional<RefusedPort> refused = LastRefusedPort();

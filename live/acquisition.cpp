@@ -82,17 +82,7 @@ bool SendControlRequests(AcquisitionContext& c, const _MONITOR_DATA& copy, Excha
       return false;
     }
   }
-  if (copy.filterRequest) {
-    const char* text;
-    if (filter) {
-      text = IsRv736x(model) ? command::kFilterOff : command::kFilterOff100;
-    } else if (IsRv736x(model)) {
-      text = command::kFilterOn;
-    } else {
-      text = c.settings.passband == 0 ? command::kFilterOn100 : command::kFilterOn500;
-    }
-    if (!exchange.Query(text)) return false;
-  }
+  if (copy.filterRequest && !exchange.Query(FilterCommand(model, !filter, c.settings.passband))) return false;
   if (copy.slowRequest && !exchange.Query(slow ? command::kSlowOff : command::kSlowOn)) return false;
   return true;
 }

@@ -11,6 +11,7 @@
 #include "link/identification.h"
 #include "live/monitor_panel.h"
 #include "live/port_refusal_hint.h"
+#include "text/added_texts.h"
 #include "text/text_id.h"
 
 namespace {
@@ -23,6 +24,8 @@ bool Send(const char* command) {
 }
 
 std::u16string FirmwareMessage() { return Filled(UiWord(TextId::firmwareNotSupported), kOldestSupportedVersion); }
+
+std::u16string UiWordOf(AddedText text) { return std::u16string(Word(text, CatalogueLanguage())); }
 
 }  // namespace
 
@@ -59,6 +62,7 @@ void ConnectionController::OnConnectTimer() {
   connected_ = checkResult_ == 1;
   env_.lists.ResetForConnection();
   lastCurrentLoop_ = -1;
+  if (waitingRun_ && !env_.hooks.IsRecording()) waitingRun_.reset();  // the user stopped it meanwhile
 
   const MeterIdentity meter = CurrentIdentity();
   modelIndex_ = meter.modelIndex;
@@ -75,20 +79,33 @@ void ConnectionController::OnConnectTimer() {
     env_.controls.Enable(control::kMonitorButton, true);
     return;
   }
+  if (waitingRun_ && (meter.modelIndex != waitingRun_->modelIndex || meter.serialNumber != waitingRun_->serialNumber)) {
+    EndWaitingRun(*ChangeOf(*waitingRun_, {.modelIndex = meter.modelIndex, .serialNumber = meter.serialNumber}));
+  }
   env_.controls.SetText(control::kMonitorButton, UiWord(TextId::stopMonitorButton));
-  const bool opened = ComOpen(meter.currentPort) && Send(command::kFactoryInit) && Send(command::kLocalLockout) &&
-                      Send(command::kBacklightOff);
+  // A waiting run's meter is given back the run's state: ":FACT:INIT" would
+  // end its modes and put it on another function.
+  const bool resuming = waitingRun_.has_value();
+  bool opened = ComOpen(meter.currentPort) && (resuming || Send(command::kFactoryInit)) &&
+                Send(command::kLocalLockout) && Send(command::kBacklightOff);
+  if (opened && resuming) opened = RestoreRun(*waitingRun_);
   if (!opened) {
     FinishDisconnect();  // silently back to not connected
     return;
   }
-  acquisition_ = std::make_unique<AcquisitionThread>(AcquisitionContext{modelIndex_, env_.snapshot, env_.lists,
-                                                                        env_.settings, env_.controls, env_.messages,
-                                                                        env_.hooks, env_.published, lastCurrentLoop_});
+  if (resuming) {
+    checkingRun_ = true;
+    restoredAt_ = env_.published.Latest().cycle;
+    env_.timers.Start(timer::kRunCheck);
+  }
+  acquisition_ = std::make_unique<AcquisitionThread>(
+      AcquisitionContext{modelIndex_, env_.snapshot, env_.lists, env_.settings, env_.controls, env_.messages,
+                         cycleRecording_, env_.published, lastCurrentLoop_});
   acquisition_->Start();
   ShowIdentity(meter.modelIndex);
   SetMeterButtons(modelIndex_, true);
-  env_.messages.Post(app_message::kMemoryMenu, 0);
+  // Not during a run that goes on: the download would pause its readings.
+  env_.messages.Post(app_message::kMemoryMenu, env_.hooks.IsRecording() ? 1 : 0);
   env_.hooks.MeterSettingsAvailable(true);
   env_.controls.Enable(control::kMonitorButton, true);
 }
@@ -106,8 +123,10 @@ void ConnectionController::ShowIdentity(int modelIndex) {
 }
 
 void ConnectionController::SetMeterButtons(int modelIndex, bool enabled) {
-  for (const int id : {control::kRelButton, control::kFilterButton, control::kRecordStart, control::kRecordManual}) {
-    env_.controls.Enable(id, enabled);
+  for (const int id : {control::kRelButton, control::kFilterButton}) env_.controls.Enable(id, enabled);
+  // A run that waited for its meter is still on: no second one, no manual sample.
+  for (const int id : {control::kRecordStart, control::kRecordManual}) {
+    env_.controls.Enable(id, enabled && !env_.hooks.IsRecording());
   }
   if (!enabled) env_.controls.Enable(control::kRecordStop, false);
   if (IsRv736x(modelIndex)) {
@@ -136,8 +155,13 @@ void ConnectionController::FinishDisconnect() {
   env_.controls.SetText(control::kMonitorButton, UiWord(TextId::monitorButton));
   env_.hooks.StopSpreadsheetTakeIn();
   SetMeterButtons(modelIndex_, false);
-  if (env_.hooks.IsRecording()) env_.hooks.EndRecordingAtDisconnect();
-  env_.hooks.RefreshAfterDisconnect();
+  if (waitingRun_ && env_.hooks.IsRecording()) {
+    env_.hooks.SuspendRecording();
+  } else {
+    waitingRun_.reset();
+    if (env_.hooks.IsRecording()) env_.hooks.EndRecordingAtDisconnect();
+    env_.hooks.RefreshAfterDisconnect();
+  }
   env_.controls.Enable(control::kMonitorButton, true);
   env_.messages.Post(app_message::kMemoryMenu, 1);
   if (env_.autoConnect()) recheck_.Start();
@@ -187,6 +211,7 @@ void ConnectionController::OnCommunicationError(std::intptr_t parameter) {
   env_.hooks.StopRecordInterval();
   env_.hooks.StopSpreadsheetTakeIn();
   if (connected_) {
+    WaitForMeter();
     env_.controls.Enable(control::kMonitorButton, false);
     StopAcquisition();
     env_.timers.Start(timer::kDisconnect);
@@ -194,6 +219,81 @@ void ConnectionController::OnCommunicationError(std::intptr_t parameter) {
   if (!env_.autoConnect()) {
     env_.boxes.Show(UiWord(parameter == 0 ? TextId::cannotSend : TextId::noResponse), MessageIcon::error);
   }
+}
+
+// A run that loses its meter waits for it when the meter is looked for
+// again by itself; the conditions are taken before the disconnect clears
+// the panel, from the last cycle that read the meter whole (the failing
+// one is blocked in its message until this returns).  A run that was
+// already waiting keeps the conditions it had.
+void ConnectionController::WaitForMeter() {
+  checkingRun_ = false;
+  if (waitingRun_ || !env_.hooks.IsRecording()) return;
+  if (env_.autoConnect() && env_.continueRecording()) {
+    waitingRun_ = ConditionsNow();
+    Report(UiWordOf(AddedText::meterSilentWaiting));
+  } else {
+    Report(WordWith(AddedText::recordingEnded, CatalogueLanguage(), {UiWordOf(AddedText::meterSilent)}));
+  }
+}
+
+RunConditions ConnectionController::ConditionsNow() const {
+  _MONITOR_DATA data;
+  {
+    std::lock_guard hold(env_.snapshot);
+    data = env_.snapshot.Data();
+  }
+  return ConditionsOf(CurrentIdentity(), data, env_.published.Latest().recordTemplate.settingValue);
+}
+
+// The meter's state is read first: only what differs from the run's is sent.
+bool ConnectionController::RestoreRun(const RunConditions& run) {
+  char status[kReplySize];
+  char configuration[kReplySize];
+  if (ComQuery(command::kStatus, status, sizeof status) != COM_OK ||
+      ComQuery(command::kMainConfig, configuration, sizeof configuration) != COM_OK) {
+    return false;
+  }
+  const _MONITOR_DATA meter = DecodeMeterState(run.modelIndex, status, configuration);
+  for (const std::string& command : RestoreCommands(run, meter, env_.settings.passband)) {
+    if (!Send(command.c_str())) return false;
+  }
+  return true;
+}
+
+// The snapshot holds the first cycle's decoding once a second cycle has
+// published: the first readings after the reconnection are compared then.
+void ConnectionController::OnRunCheckTimer() {
+  if (!checkingRun_ || !waitingRun_) {
+    env_.timers.Kill(timer::kRunCheck);
+    return;
+  }
+  if (env_.published.Latest().cycle < restoredAt_ + 2) return;
+  env_.timers.Kill(timer::kRunCheck);
+  checkingRun_ = false;
+  const RunConditions run = *waitingRun_;
+  if (!env_.hooks.IsRecording()) {
+    waitingRun_.reset();
+    return;
+  }
+  if (const std::optional<std::u16string> change = ChangeOf(run, ConditionsNow())) {
+    EndWaitingRun(*change);
+    return;
+  }
+  waitingRun_.reset();
+  env_.hooks.ResumeRecording();
+  Report(UiWordOf(AddedText::recordingGoesOn));
+}
+
+void ConnectionController::EndWaitingRun(const std::u16string& why) {
+  waitingRun_.reset();
+  checkingRun_ = false;
+  env_.hooks.EndWaitingRecording(why);
+  Report(WordWith(AddedText::recordingEnded, CatalogueLanguage(), {why}));
+}
+
+void ConnectionController::Report(std::u16string_view text) {
+  if (env_.events) env_.events->Report(text);
 }
 
 // A refused port is told of once, not at every scan, until the scans find
@@ -232,6 +332,9 @@ void ConnectionController::OnTimer(int id) {
       break;
     case timer::kExit:
       OnExitTimer();
+      break;
+    case timer::kRunCheck:
+      OnRunCheckTimer();
       break;
   }
 }

@@ -14,12 +14,20 @@
 #include "link/port_refusal.h"
 #include "link/recheck_thread.h"
 #include "live/acquisition.h"
+#include "live/run_resumption.h"
+#include "window/event_log.h"
 
 namespace app_message {
 // The re-check found the meter's port there but refused (no right to it, or
 // held by another program): the window tells the user the fix.
 inline constexpr int kPortRefused = 30;
 }  // namespace app_message
+
+namespace timer {
+// After a reconnection that gave a waiting run's state back to the meter:
+// waits for the meter's first readings, which decide whether the run goes on.
+inline constexpr int kRunCheck = 8;
+}  // namespace timer
 
 struct ConnectionEnvironment {
   Controls& controls;
@@ -33,6 +41,10 @@ struct ConnectionEnvironment {
   PublishedReading& published;
   std::function<bool()> autoConnect;  // the setting, as it stands now
   std::function<int()> scan;          // ScanForMeter in the program
+  // A recording that loses its meter waits for it to answer again (with
+  // automatic connection): the setting, as it stands now.
+  std::function<bool()> continueRecording = [] { return false; };
+  EventReport* events = nullptr;  // told what became of a recording that lost its meter
 };
 
 class ConnectionController {
@@ -69,9 +81,33 @@ class ConnectionController {
 
   bool Connected() const { return connected_; }
   bool AcquisitionEnded() const { return !acquisition_ || acquisition_->Ended(); }
+  // A recording run waits for its meter, or for the first readings after
+  // the reconnection.
+  bool RunWaiting() const { return waitingRun_.has_value(); }
 
  private:
+  // The acquisition's view of the recording: while the first readings
+  // after a reconnection are checked, the check decides whether the run
+  // goes on, not the cycle's own comparison with the readings before the gap.
+  class CycleRecording : public RecordingHooks {
+   public:
+    explicit CycleRecording(ConnectionController& owner) : owner_(owner) {}
+    bool IsRecording() const override { return owner_.env_.hooks.IsRecording(); }
+    void StopRecording() override {
+      if (!owner_.checkingRun_) owner_.env_.hooks.StopRecording();
+    }
+
+   private:
+    ConnectionController& owner_;
+  };
+
   void StopAcquisition();
+  void WaitForMeter();
+  bool RestoreRun(const RunConditions& run);
+  void OnRunCheckTimer();
+  void EndWaitingRun(const std::u16string& why);
+  RunConditions ConditionsNow() const;
+  void Report(std::u16string_view text);
   void FinishDisconnect();  // disconnect steps 2-9
   void ShowIdentity(int modelIndex);
   void SetMeterButtons(int modelIndex, bool enabled);
@@ -83,6 +119,10 @@ class ConnectionController {
   std::atomic<int> checkResult_{0};
   std::atomic<int> lastCurrentLoop_{-1};
   int modelIndex_ = kDefaultModel;
+  std::optional<RunConditions> waitingRun_;  // of the recording run that waits for its meter
+  std::atomic<bool> checkingRun_{false};     // its first readings after the reconnection are awaited
+  std::uint64_t restoredAt_ = 0;             // the publication count when its state was given back
+  CycleRecording cycleRecording_{*this};
   std::unique_ptr<AcquisitionThread> acquisition_;
   std::mutex refusalMutex_;
   std::optional<RefusedPort> refusal_;  // the refused port the user was last told of

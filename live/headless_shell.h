@@ -19,6 +19,9 @@ class HeadlessShell : public HeadlessWindow, public ConnectionHooks {
   bool IsRecording() const override { return false; }
   void StopRecording() override {}
   void EndRecordingAtDisconnect() override {}
+  void SuspendRecording() override {}
+  void ResumeRecording() override {}
+  void EndWaitingRecording(std::u16string_view) override {}
   void RefreshAfterDisconnect() override {}
   void StopRecordInterval() override {}
   void StopSpreadsheetTakeIn() override {}

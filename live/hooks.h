@@ -3,6 +3,8 @@
 // window implements these; tests use fakes.
 #pragma once
 
+#include <string_view>
+
 class RecordingHooks {
  public:
   virtual ~RecordingHooks() = default;
@@ -15,6 +17,14 @@ class ConnectionHooks : public RecordingHooks {
  public:
   // The connection ended while recording: end the run at its last tick.
   virtual void EndRecordingAtDisconnect() = 0;
+  // The connection was lost while recording and is looked for again: the
+  // run waits for its meter, taking no records meanwhile.
+  virtual void SuspendRecording() = 0;
+  // The same meter answers again in the run's state: the run goes on.
+  virtual void ResumeRecording() = 0;
+  // The run that waited cannot go on (`why` names the change): it ends as
+  // the Stop button ends it, at its last record.
+  virtual void EndWaitingRecording(std::u16string_view why) = 0;
   // Button and menu states of the record pages after a disconnect.
   virtual void RefreshAfterDisconnect() = 0;
   // A communication error stops the record-interval thread at once.

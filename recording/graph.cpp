@@ -183,16 +183,21 @@ class Plotter {
         placed = true;
         return x;
       };
+      // No line crosses a gap: the next point is moved to, as after a blank.
+      if (k > 0 && store.GapBefore(static_cast<std::size_t>(first - 1 + k))) {
+        for (int i = 0; i < traceCount; ++i) traces[i]->previous = kBlankState;
+      }
       for (int i = 0; i < traceCount; ++i) Step(*traces[i], record, k, recordX);
     }
     for (int i = 0; i < traceCount; ++i) traces[i]->pen.Flush();
   }
 
  private:
+  static constexpr int kBlankState = 3;  // blank or OPEN: nothing drawn, the next point is moved to
   static int State(std::int32_t count) {
     if (count == kOverCount) return 1;
     if (count == -kOverCount) return 2;
-    if (count == kBlankCount || count == kOpenCount) return 3;
+    if (count == kBlankCount || count == kOpenCount) return kBlankState;
     return 0;
   }
 

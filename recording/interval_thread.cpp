@@ -13,11 +13,11 @@ IntervalClocks IntervalClocks::System() {
           [] { return CDateTime::Now(); }};
 }
 
-void IntervalThread::Start(int intervalMode, std::int64_t intervalSeconds, int fastIntervalIndex) {
+void IntervalThread::Start(int intervalMode, std::int64_t intervalSeconds, int fastIntervalIndex, bool resumed) {
   // A damaged settings file may hold an interval of 0 or less: one second
   // (one tenth) then, not a tick every millisecond.
   const std::int64_t threshold = std::max<std::int64_t>(1, intervalMode == 1 ? fastIntervalIndex + 1 : intervalSeconds);
-  runs_.Start([this, intervalMode, threshold](Run& run) { Loop(run, intervalMode, threshold); });
+  runs_.Start([this, intervalMode, threshold, resumed](Run& run) { Loop(run, intervalMode, threshold, resumed); });
 }
 
 void IntervalThread::Tick(const Run& run, bool first) {
@@ -25,7 +25,7 @@ void IntervalThread::Tick(const Run& run, bool first) {
   messages_.Send(app_message::kIntervalTick, reinterpret_cast<std::intptr_t>(&tick));
 }
 
-void IntervalThread::Loop(Run& run, int mode, std::int64_t runThreshold) {
+void IntervalThread::Loop(Run& run, int mode, std::int64_t runThreshold, bool resumed) {
   // The first tick comes at the first step of the clock (its next second,
   // or 100 ms); later ones when the clock has advanced by the interval.
   const bool fast = mode == 1;
@@ -39,7 +39,7 @@ void IntervalThread::Loop(Run& run, int mode, std::int64_t runThreshold) {
     const std::int64_t elapsed = fast ? (now - last) * 10 / 1000 : now - last;
     if (elapsed < threshold) continue;
     last = now;
-    Tick(run, first);
+    Tick(run, first && !resumed);
     if (first) {
       threshold = runThreshold;
       first = false;

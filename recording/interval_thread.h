@@ -42,7 +42,9 @@ class IntervalThread {
   // Normal mode (0): every `intervalSeconds` of the wall clock's seconds, the
   // first at the next change of its second.  Fast mode (1): every
   // (fastIntervalIndex + 1) tenths of a second, the first 100 ms after Start.
-  void Start(int intervalMode, std::int64_t intervalSeconds, int fastIntervalIndex);
+  // The first tick starts the run unless the run goes on (`resumed`: it
+  // waited for its meter).
+  void Start(int intervalMode, std::int64_t intervalSeconds, int fastIntervalIndex, bool resumed = false);
   // Clears the run flag; the thread ends at its next turn.  Safe to call
   // from the tick's handler.
   void Stop() { runs_.Stop(); }
@@ -52,7 +54,7 @@ class IntervalThread {
 
  private:
   using Run = ThreadRuns::Run;
-  void Loop(Run& run, int mode, std::int64_t threshold);
+  void Loop(Run& run, int mode, std::int64_t threshold, bool resumed);
   void Tick(const Run& run, bool first);
 
   AppMessages& messages_;

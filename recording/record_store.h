@@ -3,6 +3,7 @@
 // the window's thread.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,9 +45,20 @@ class RecordStore {
   // All records out at once, leaving the store empty (Assign puts them back).
   std::vector<_RECORD_DATA> Release() { return std::exchange(records_, {}); }
   void RemoveLast() {
-    if (!records_.empty()) records_.pop_back();
+    if (records_.empty()) return;
+    records_.pop_back();
+    if (!gaps_.empty() && gaps_.back() >= records_.size()) gaps_.pop_back();
   }
-  void RemoveAll() { records_.clear(); }
+  void RemoveAll() {
+    records_.clear();
+    gaps_.clear();
+  }
+  // The newest record follows a gap: its run lost the meter before it and
+  // went on when the meter answered again.  Kept while the program runs.
+  void MarkGapBeforeNewest() {
+    if (!records_.empty()) gaps_.push_back(records_.size() - 1);
+  }
+  bool GapBefore(std::size_t index) const { return std::binary_search(gaps_.begin(), gaps_.end(), index); }
   _RECORD_DATA At(std::size_t index) const { return records_.at(index); }
   std::size_t Size() const { return records_.size(); }
   // recordCount: the number of the newest record.
@@ -76,4 +88,5 @@ class RecordStore {
 
  private:
   std::vector<_RECORD_DATA> records_;
+  std::vector<std::size_t> gaps_;  // indexes of records that follow a gap, ascending
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/utf16.h"
 #include "catalogue/catalogue.h"
@@ -44,10 +45,17 @@ bool RecordingEngine::OnMessage(int n, std::intptr_t parameter) {
   }
 }
 
-// A recording read from a file belongs to one meter: recording another
-// meter over it would mix two instruments in one list.
+// A recording belongs to one meter: recording another meter into it would
+// mix two instruments in one list, and its records are read with the
+// tables of its model.  An empty one takes the meter it starts with.
 bool RecordingEngine::SerialNumberAccepted() {
-  if (!tiedToFile || Utf8ToUtf16(CurrentIdentity().serialNumber) == env_.store.recordSerial) return true;
+  const RecordStore& store = env_.store;
+  if (!tiedToFile && store.recordCount() == 0) {
+    AdoptMeter(CurrentIdentity().modelIndex);
+    return true;
+  }
+  const MeterIdentity meter = CurrentIdentity();
+  if (Utf8ToUtf16(meter.serialNumber) == store.recordSerial && meter.modelIndex == store.recordModel) return true;
   const MessageAnswer answer =
       env_.boxes.Ask(UiWord(TextId::serialMismatch), MessageIcon::warning, MessageButtons::yesNo);
   if (answer != MessageAnswer::yes) return false;
@@ -56,7 +64,7 @@ bool RecordingEngine::SerialNumberAccepted() {
 }
 
 void RecordingEngine::OnStart() {
-  if (env_.snapshot.Data().confError) return;
+  if (recording_ || env_.snapshot.Data().confError) return;
   if (!SerialNumberAccepted()) return;
   env_.window.Enable(kStart, false);
   env_.window.Enable(kStop, true);
@@ -81,11 +89,14 @@ void RecordingEngine::StopRecording() {
   if (!recording_) return;  // the cycle may ask just after a stop condition ended the run
   interval_.Stop();
   recording_ = false;
+  // A run that waited for its meter ends without one: nothing to start.
+  const bool meterThere = !std::exchange(waiting_, false);
+  gapPending_ = false;
   RecordStore& store = env_.store;
-  env_.window.Enable(kStart, true);
+  env_.window.Enable(kStart, meterThere);
   env_.shell.Focus(kStart);
   env_.window.Enable(kStop, false);
-  env_.window.Enable(kManual, true);
+  env_.window.Enable(kManual, meterThere);
   env_.window.Enable(kGraphCopy, store.runCount > 0);
   env_.window.Enable(kSave, store.recordCount() > 0);
   env_.window.Enable(kClear, store.recordCount() > 0);
@@ -93,7 +104,7 @@ void RecordingEngine::StopRecording() {
   store.stopTime = store.lastTickTime;
   store.stopTimeText = RealTimeText(store.stopTime);
   env_.window.SetText(kStopTime, store.stopTimeText);
-  if (!env_.spreadsheetCapturing()) env_.messages.Post(app_message::kMemoryMenu, 0);
+  if (meterThere && !env_.spreadsheetCapturing()) env_.messages.Post(app_message::kMemoryMenu, 0);
   if (store.recordCount() > 0) env_.messages.Post(app_message::kSaveMenu, FileMenuState(false, true));
   TellJournal();
 }
@@ -322,6 +333,7 @@ void RecordingEngine::OnIntervalTick(const IntervalTick& tick) {
   record.timeStatus = store.lastTickTime.status();
   store.Append(record);
   if (onRecordTaken) onRecordTaken(reading);
+  if (std::exchange(gapPending_, false)) store.MarkGapBeforeNewest();
   env_.graph.subShown = subPresent ? 1 : 0;
   env_.graphPage.RedrawGraph();
   if (StopConditionReached()) StopRecording();
@@ -466,9 +478,7 @@ void RecordingEngine::ClearAllAndReset() {
   env_.shell.SetTitle(kProgramTitle);  // also when there was nothing to clear
   tiedToFile = false;
   saved = true;
-  const MeterIdentity meter = CurrentIdentity();
-  env_.info.SetText(kModel, Utf8ToUtf16(kModelNames[meter.modelIndex]));
-  env_.info.SetText(kSerial, Utf8ToUtf16(meter.serialNumber));
+  AdoptMeter(CurrentIdentity().modelIndex);
   TellJournal();
 }
 
@@ -482,21 +492,56 @@ void RecordingEngine::ResetRecordingDisplay() {
   }
 }
 
+// A recording that holds records keeps the meter they were taken with.
 void RecordingEngine::MonitoringBegins(int modelIndex) {
-  if (tiedToFile) return;
+  if (tiedToFile || env_.store.recordCount() > 0) return;
+  AdoptMeter(modelIndex);
+}
+
+MeterIdentity RecordingEngine::RecordingMeter() const {
+  MeterIdentity meter = CurrentIdentity();
+  const RecordStore& store = env_.store;
+  const bool connectedOne =
+      meter.modelIndex == store.recordModel && Utf8ToUtf16(meter.serialNumber) == store.recordSerial;
+  if ((!tiedToFile && store.recordCount() == 0) || connectedOne) return meter;
+  meter.modelIndex = store.recordModel;
+  meter.serialNumber = Utf16ToUtf8(store.recordSerial);
+  meter.firmwareVersion = Utf16ToUtf8(store.recordFirmware);
+  return meter;
+}
+
+void RecordingEngine::AdoptMeter(int modelIndex) {
   env_.store.recordModel = modelIndex;
-  env_.info.SetText(kModel, Utf8ToUtf16(kModelNames[modelIndex]));
-  env_.info.SetText(kSerial, Utf8ToUtf16(CurrentIdentity().serialNumber));
+  env_.store.recordSerial = Utf8ToUtf16(CurrentIdentity().serialNumber);
+  env_.info.SetText(kModel, Utf8ToUtf16(ModelNameOr(modelIndex, "")));
+  env_.info.SetText(kSerial, env_.store.recordSerial);
 }
 
 void RecordingEngine::EndRecordingAtDisconnect() {
   if (!recording_) return;
   recording_ = false;
+  waiting_ = false;
+  gapPending_ = false;
   interval_.Stop();
   RecordStore& store = env_.store;
   store.stopTime = store.lastTickTime;
   store.stopTimeText = RealTimeText(store.stopTime);
   env_.window.SetText(kStopTime, store.stopTimeText);
+}
+
+void RecordingEngine::SuspendRecording() {
+  if (!recording_) return;
+  interval_.Stop();
+  waiting_ = true;
+  env_.window.Enable(kStop, true);
+}
+
+void RecordingEngine::ResumeRecording() {
+  if (!recording_ || !waiting_) return;
+  waiting_ = false;
+  gapPending_ = true;
+  const Settings& s = env_.settings;
+  interval_.Start(s.intervalMode, RecordingIntervalSeconds(s), s.fastIntervalIndex, true);
 }
 
 void RecordingEngine::RefreshAfterDisconnect() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/version.h"
+#include "link/identification.h"
 #include "live/published_reading.h"
 #include "monitor/monitor_snapshot.h"
 #include "persistence/settings.h"
@@ -95,12 +96,31 @@ class RecordingEngine {
   bool IsRecording() const { return recording_; }
   void StopRecordInterval() { interval_.Stop(); }
   bool IntervalEnded() const { return interval_.Ended(); }
-  // Monitoring began with a meter of this model.
+  // Monitoring began with a meter of this model: an empty recording not
+  // tied to a file is now of that meter.
   void MonitoringBegins(int modelIndex);
   // The monitor disconnected: a run ends at its last tick; the buttons
   // follow the records.
   void EndRecordingAtDisconnect();
   void RefreshAfterDisconnect();
+  // The connection was lost during a run and is looked for again: the run
+  // waits for its meter, taking no records, with Stop at hand.
+  void SuspendRecording();
+  // The meter answers again in the run's state: the run goes on, its
+  // counts and statistics with it; its next record follows a gap.
+  void ResumeRecording();
+  // The meter answered again, but the run cannot go on: it ends as Stop
+  // ends it, with the meter there to start another.
+  void EndWaitingRecording() {
+    waiting_ = false;
+    StopRecording();
+  }
+  bool WaitingForMeter() const { return waiting_; }
+
+  // The meter the recording's records were taken with, as its file and its
+  // journal name it: the connected one when it is that meter (or the
+  // recording is empty and new), else the one the recording holds.
+  MeterIdentity RecordingMeter() const;
 
   // The recording was written to, or read from, the file `name`: the title
   // shows it, and the recording is saved and tied to it.
@@ -122,6 +142,7 @@ class RecordingEngine {
   void OnIntervalTick(const IntervalTick& tick);
   void OnManualSample();
   bool SerialNumberAccepted();
+  void AdoptMeter(int modelIndex);  // the connected meter, of this model
   void ShowLastPage(bool enablePaging);
   void CountRow(bool enablePaging);
   _READING_TEXT RowText(const Publication& reading, const _RECORD_DATA& record) const;
@@ -143,4 +164,6 @@ class RecordingEngine {
   // it: clearing them brings the run (and its graph) back.
   std::int32_t endedRunCount_ = 0;
   std::int32_t endedRunLast_ = 0;  // the run's last record number
+  bool waiting_ = false;     // the run waits for its meter
+  bool gapPending_ = false;  // the run went on: its next record follows a gap
 };

@@ -47,6 +47,8 @@ inline constexpr int kRecordMinutesLabel = 1079;
 inline constexpr int kRecordSecondsLabel = 1080;
 inline constexpr int kTimeDisplayLabel = 1147;
 inline constexpr int kTimeDisplayList = 1012;
+// The program's own, beyond the design's ids.
+inline constexpr int kContinueAfterReconnection = 1300;
 // Save.
 inline constexpr int kCompanyOn = 1054;
 inline constexpr int kTitleOn = 1055;

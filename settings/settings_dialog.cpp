@@ -7,6 +7,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_tables.h"
 #include "settings/settings_controls.h"
+#include "text/added_texts.h"
 #include "text/ui_text.h"
 
 namespace {
@@ -142,6 +143,7 @@ void SettingsDialog::Relabel(int language) {
                                           {kSeparatorSemicolon, TextId::semicolonChoice},
                                           {kCancel, TextId::cancel}};
   for (const auto& [id, text] : texts) controls_.SetText(id, word(text));
+  controls_.SetText(kContinueAfterReconnection, Word(AddedText::continueAfterReconnection, language));
   controls_.SetText(kRv736xGroup, u"RV7361, RV7362");
   controls_.SetText(kOtherModelsGroup, u"RV7321, RV7322, RV7323, RV7324, RV7325, RV7326, RV7341");
   controls_.SetText(kDataCountLabel, u"(1-1048576)");
@@ -159,6 +161,7 @@ void SettingsDialog::Open(const SettingsOpening& opening) {
   isOpen = true;
   saved_ = settings_;
   savedMeter_ = meter_.Choices();
+  savedOwn_ = own_;
   today_ = DateText(opening.today.year, opening.today.month, opening.today.day);
 
   // Communication.
@@ -261,6 +264,8 @@ void SettingsDialog::ShowRecordPage(bool recording) {
   controls_.SetCheck(kRecordTimeTotal, s.totalMode == 1);
   controls_.SetCheck(kDataCountTotal, s.totalMode != 1);
   EnableTotalEdits(s.totalMode != 1);
+  // Also while recording: the running recording goes by it when it loses its meter.
+  controls_.SetCheck(kContinueAfterReconnection, own_.continueAfterReconnection);
   if (recording) {
     for (const int id :
          {kNormal, kIntervalHours, kIntervalMinutes, kIntervalSeconds, kFast, kFastList, kDataCountTotal, kDataCount,
@@ -331,6 +336,9 @@ void SettingsDialog::OnClicked(int id) {
   switch (id) {
     case kAutoConnect:
       s.autoConnect = controls_.Checked(kAutoConnect) ? 1 : 0;
+      break;
+    case kContinueAfterReconnection:
+      own_.continueAfterReconnection = controls_.Checked(kContinueAfterReconnection);
       break;
     case kNormal:
     case kFast:
@@ -521,6 +529,7 @@ void SettingsDialog::OnCancel() {
   meter_.diode = savedMeter_.diode;
   meter_.dbm = savedMeter_.dbm;
   meter_.passband = savedMeter_.passband;
+  own_ = savedOwn_;
   portChoice_ = savedPortChoice_;
   isOpen = false;
 }

@@ -11,6 +11,7 @@
 #include "link/com_list.h"
 #include "live/acquisition.h"
 #include "persistence/date_time.h"
+#include "persistence/own_settings.h"
 #include "persistence/settings.h"
 #include "window/controls.h"
 #include "window/window.h"
@@ -26,8 +27,9 @@ struct SettingsOpening {
 
 class SettingsDialog {
  public:
-  SettingsDialog(Controls& controls, MessageBoxes& boxes, Settings& settings, SharedMeterSettings& meter)
-      : controls_(controls), boxes_(boxes), settings_(settings), meter_(meter) {}
+  SettingsDialog(Controls& controls, MessageBoxes& boxes, Settings& settings, SharedMeterSettings& meter,
+                 OwnSettings& own)
+      : controls_(controls), boxes_(boxes), settings_(settings), meter_(meter), own_(own) {}
 
   // Every text in the interface language.
   void Relabel(int language);
@@ -67,6 +69,8 @@ class SettingsDialog {
   MessageBoxes& boxes_;
   Settings& settings_;
   SharedMeterSettings& meter_;
+  OwnSettings& own_;
+  OwnSettings savedOwn_;
   int language_ = 1;
   std::vector<_COM_LIST> ports_;
   int portChoice_ = -1;

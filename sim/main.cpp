@@ -8,7 +8,8 @@
 // ends them all;
 // "hangup", "plugin"; and set the meter's input and state: "input F"
 // (fraction of full scale), "open 0|1", "ac 0|1", "freq HZ",
-// "status N D" (as the meter's keys would), "battery N"; and its memory:
+// "status N D" (as the meter's keys would), "dial TOKEN" (the dial turned by
+// hand to a function), "battery N"; and its memory:
 // "memory store N" (the present reading into memory N), "memory fill K"
 // (readings into memories 1-K), "memory clear", "memory fail N" (the reply
 // for memory N stops half-way).  --log FILE appends each command the meter
@@ -159,6 +160,12 @@ bool Control(PtyMeter& meter, const std::string& line) {
       if (verb == "ac") m.SetAcInput(value != 0);
       if (verb == "battery") m.SetBattery(value);
     });
+  } else if (verb == "dial") {
+    std::string token;
+    if (!(words >> token)) return false;
+    bool turned = false;
+    meter.WithMeter([&](VirtualMeter& m) { turned = m.TurnDial(token); });
+    if (!turned) std::cerr << "the meter has no function " << token << '\n';
   } else if (verb == "status") {
     int position = 0;
     char value = 0;

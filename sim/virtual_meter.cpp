@@ -187,9 +187,20 @@ void VirtualMeter::Reset() {
   autoRange_ = false;
   relReference_ = 0;
   RestartPeak();
-  const int row = OwnRow(modelIndex_, kPowerOnFunction, FindFunction(family_, kPowerOnFunction).value_or(0));
   row_ = -1;  // a new function: the input starts afresh
+  if (dialRow_ >= 0) {
+    EnterDialPosition(dialRow_);
+    return;
+  }
+  const int row = OwnRow(modelIndex_, kPowerOnFunction, FindFunction(family_, kPowerOnFunction).value_or(0));
   Enter(row, FindRange(family_, row, RangeSetKind::normal, kPowerOnRange).value_or(0));
+}
+
+// Where a turned dial puts the meter: the function on its auto range, or
+// its middle one.
+void VirtualMeter::EnterDialPosition(int row) {
+  Enter(row, HasAutoColumn(row) ? MiddleColumn(row) : 0);
+  SetAutoRange(HasAutoColumn(row));
 }
 
 void VirtualMeter::StoreMemory(int slot, const MemoryRecord& record) {
@@ -663,6 +674,26 @@ std::string VirtualMeter::SwitchMode(std::string_view command) {
   return {};
 }
 
+bool VirtualMeter::TurnDial(std::string_view token) {
+  const auto found = FindFunction(family_, token);
+  if (!found) return false;
+  const int row = OwnRow(modelIndex_, token, *found);
+  for (const int position : {kRel, kPeak, kFilter, kSlow}) status_[position] = '0';
+  relReference_ = 0;
+  RestartPeak();
+  EnterDialPosition(row);
+  dialRow_ = row;
+  return true;
+}
+
+// The dial's position holds the rows of one mode group (the RV732X: one row).
+bool VirtualMeter::OnDial(int row) const {
+  if (dialRow_ < 0 || row == dialRow_) return true;
+  const GroupView group = GroupOf(modelIndex_, dialRow_);
+  const int first = dialRow_ - group.position;
+  return group.entries != nullptr && row >= first && row < first + group.size;
+}
+
 // ":CONF <function>,<range>": a function of the family (RV732X: as its
 // model has it) and one of its range tokens, from the PEAK ranges in peak
 // hold; the "Auto" column's token turns auto-ranging on.  A change ends
@@ -676,6 +707,7 @@ std::string VirtualMeter::Configure(std::string_view tokens) {
   const auto found = FindFunction(family_, function);
   if (!found) return error;
   const int row = OwnRow(modelIndex_, function, *found);
+  if (!OnDial(row)) return error;
 
   if (Has(kPeak)) {
     const auto column = FindRange(family_, row, RangeSetKind::peak, range);

@@ -57,6 +57,14 @@ class VirtualMeter {
   // meter refuses (the model lacks the mode, a value out of its list).
   bool SetStatus(int position, char value);
 
+  // The meter's dial turned by hand to function `token` (as ":CONF?" names
+  // it): the function starts on its auto or middle range with REL, PEAK,
+  // FILTER and SLOW off, and from then on ":CONF" is taken only for the
+  // functions of that dial position (its mode group), and ":FACT:INIT"
+  // returns to it.  Until the dial is turned, ":CONF" takes any function of
+  // the family.  False for a token the family lacks.
+  bool TurnDial(std::string_view token);
+
   // The signal at the terminals.  The input is a fraction of the full scale
   // of the range in force (beyond +-1 reads over range); it keeps its value
   // across range changes of the same function, and a new function starts
@@ -101,6 +109,7 @@ class VirtualMeter {
   enum class SubDisplay { none, frequency, separate };
 
   bool Has(int position) const { return status_[position] != '0'; }
+  bool OnDial(int row) const;
   void SetDigit(int position, int value) { status_[position] = static_cast<char>('0' + value); }
   std::string_view Token() const { return FunctionToken(family_, row_); }
   bool HasAutoColumn(int row) const;
@@ -119,6 +128,7 @@ class VirtualMeter {
 
   void Reset();
   void Enter(int row, int column);
+  void EnterDialPosition(int row);
   void PickAutoRange();
   void SetAutoRange(bool on);
   void KeepFilterConsistent();
@@ -147,6 +157,7 @@ class VirtualMeter {
   int row_ = 0;         // catalogue row; RV732X: the model's own row
   int column_ = 0;      // normal-set column, never the "Auto" one
   int peakColumn_ = 0;  // PEAK-set column while PEAK is on
+  int dialRow_ = -1;    // the row the dial was turned to; -1: never turned
   bool autoRange_ = false;
   std::string status_;
   int battery_ = 3;

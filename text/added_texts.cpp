@@ -39,12 +39,36 @@ constexpr UiText kAdded[] = {
      u"rv7300s-cli, a terminal program or ModemManager). Close it, then try again."},
     {u"保存されていないレコードデータが %1 件あります。\n\nすべて消去しますか？",
      u"%1 records are not saved.\n\nClear them all?"},
+    {u"再接続後も記録を続ける", u"Continue the recording after reconnection"},
+    {u"メーターが応答しません。応答を待っています", u"the meter does not answer; waiting for it"},
+    {u"メーターが応答しません", u"the meter does not answer"},
+    {u"メーターが再び応答しました。記録を続けます", u"the meter answers again; the recording goes on"},
+    {u"記録を終了しました：%1", u"the recording ended: %1"},
+    {u"別のメーターが応答しました（%1、製造番号 %2）", u"another meter answered (%1, serial number %2)"},
+    {u"機能が %1 になりました", u"the function is now %1"},
+    {u"レンジが %1 になりました", u"the range is now %1"},
+    {u"%1 がオンになりました", u"%1 is now on"},
+    {u"%1 がオフになりました", u"%1 is now off"},
+    {u"本体設定が %1 になりました", u"the meter's setting is now %1"},
+    {u"メーターの機能とレンジを読み取れません", u"the meter's function and range cannot be read"},
 };
-static_assert(std::size(kAdded) == static_cast<std::size_t>(AddedText::clearUnsavedRecords) + 1);
+static_assert(std::size(kAdded) == static_cast<std::size_t>(AddedText::configurationUnread) + 1);
 
 }  // namespace
 
 std::u16string_view Word(AddedText text, int language) {
   const UiText& entry = kAdded[static_cast<std::size_t>(text)];
   return language == 0 ? entry.japanese : entry.english;
+}
+
+std::u16string WordWith(AddedText text, int language, std::initializer_list<std::u16string_view> values) {
+  std::u16string filled(Word(text, language));
+  char16_t number = u'1';
+  for (const std::u16string_view value : values) {
+    const std::u16string mark{u'%', number++};
+    for (std::size_t at = filled.find(mark); at != std::u16string::npos; at = filled.find(mark, at + value.size())) {
+      filled.replace(at, mark.size(), value);
+    }
+  }
+  return filled;
 }

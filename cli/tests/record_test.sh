@@ -9,8 +9,9 @@ source "$(dirname "$0")/virtual_meter.sh"
 export LANG=C
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-start_meter "$sim" 9 --model RV7361
+make_port_folder
 work="$RV7300S_PORT_DIR"
+start_meter "$sim" 9 --model RV7361 --log "$work/heard"
 
 info() { "$cli" info "$1" | sed -n "s/^$2: //p"; }
 # The journal is made with the first record: the run is under way.
@@ -242,26 +243,79 @@ written lost "$work/lost.vdmm" "$(cat "$work/out")"
 echo plugin >&"$ctl_fd"
 for _ in $(seq 50); do [ "$(wc -l <"$work/sim")" -ge 2 ] && break; sleep 0.1; done
 
-# With --reconnect the run waits for the meter and goes on to its count in
-# the same file: the records on both sides of the gap.
+# With --reconnect the run waits for the meter and goes on when it answers
+# again: one run to its count in the same file, its maximum from before
+# the gap, the gap in the records' times, and no ":FACT:INIT" to the meter
+# after the reconnection.
 timeout 60 "$cli" record "$work/pulled.vdmm" --port 9 --fast 1 --count 60 --reconnect --csv "$work/pulled.csv" \
   >"$work/out" 2>"$work/err" &
 pid=$!
 wait_for "$work/pulled.vdmm.journal"
+echo "input 0.5" >&"$ctl_fd"
 sleep 1
+heard=$(wc -l <"$work/heard")
 echo hangup >&"$ctl_fd"
 sleep 2
+echo "input 0.25" >&"$ctl_fd"
 echo plugin >&"$ctl_fd"
 wait $pid; code=$?
 [ $code -eq 0 ] || fail "reconnect: exit $code: $(cat "$work/err")"
-grep -qF "waiting for it to answer again" "$work/err" || fail "reconnect: $(cat "$work/err")"
+grep -qF "the meter does not answer; waiting for it" "$work/err" &&
+  grep -qF "the meter answers again; the recording goes on" "$work/err" || fail "reconnect: $(cat "$work/err")"
 written reconnect "$work/pulled.vdmm" "$(cat "$work/out")"
 [ "$(info "$work/pulled.vdmm" records)" = 60 ] || fail "reconnect: $(info "$work/pulled.vdmm" records) records"
+[ "$(info "$work/pulled.vdmm" runRecords)" = 60 ] || fail "reconnect: a run of $(info "$work/pulled.vdmm" runRecords)"
+[ "$(info "$work/pulled.vdmm" mainMax)" \> "2.9" ] || fail "reconnect: maximum $(info "$work/pulled.vdmm" mainMax)"
+tail -n +$((heard + 1)) "$work/heard" | grep -qxF ":FACT:INIT" && fail "reconnect: the meter was reset"
 gap="$(tr -d '\r' <"$work/pulled.csv" | awk -F, '
   started { split($3, t, ":"); s = t[1] * 3600 + t[2] * 60 + t[3]; if (n++ && s - last > gap) gap = s - last; last = s }
   /^No,/ { started = 1 }
   END { print gap + 0 }')"
 [ "$gap" -ge 2 ] || fail "reconnect: no gap of the pulled cable in the records (largest $gap s)"
+first="$(tr -d '\r' <"$work/pulled.csv" | awk -F, 'started { print $2 "," $3; exit } /^No,/ { started = 1 }')"
+[ "$(info "$work/pulled.vdmm" start)" = "$first" ] ||
+  fail "reconnect: the run starts at $(info "$work/pulled.vdmm" start), its first record at $first"
+
+# The dial turned while the meter is away: the meter does not take the
+# run's function back, and the run ends there, named, the file as it was.
+timeout 60 "$cli" record "$work/turned.vdmm" --port 9 --fast 1 --count 40 --reconnect >"$work/out" 2>"$work/err" &
+pid=$!
+wait_for "$work/turned.vdmm.journal"
+sleep 1
+echo hangup >&"$ctl_fd"
+sleep 2
+echo "dial ACV" >&"$ctl_fd"
+echo plugin >&"$ctl_fd"
+wait $pid; code=$?
+[ $code -eq 1 ] || fail "turned: exit $code"
+grep -qF "the recording ended: the function is now ACV" "$work/err" || fail "turned: $(cat "$work/err")"
+written turned "$work/turned.vdmm" "$(cat "$work/out")"
+"$cli" export "$work/turned.vdmm" "$work/turned.csv" --language en 2>/dev/null
+grep -aq ACV "$work/turned.csv" && fail "turned: ACV records in the file"
+
+# Another model with the same serial number answers the reconnection: the
+# run ends, and the file keeps its meter and its readings.  (A meter whose
+# dial was never turned, on DC volts.)
+stop_meter
+start_meter "$sim" 9 --model RV7361
+timeout 60 "$cli" record "$work/other.vdmm" --port 9 --fast 1 --count 40 --reconnect --csv "$work/other.csv" \
+  >"$work/out" 2>"$work/err" &
+pid=$!
+wait_for "$work/other.vdmm.journal"
+sleep 1
+echo hangup >&"$ctl_fd"
+sleep 2
+stop_meter
+start_meter "$sim" 9 --model RV7321
+wait $pid; code=$?
+[ $code -eq 1 ] || fail "other: exit $code"
+grep -qF "the recording ended: another meter answered (RV7321, serial number 00000001)" "$work/err" ||
+  fail "other: $(cat "$work/err")"
+written other "$work/other.vdmm" "$(cat "$work/out")"
+[ "$(info "$work/other.vdmm" model)" = RV7361 ] || fail "other: the file is of $(info "$work/other.vdmm" model)"
+grep -aq Continuity "$work/other.csv" && fail "other: the RV7361's readings read as the RV7321's"
+tr -d '\r' <"$work/other.csv" | awk -F, 'started && ($5 < 1.4 || $5 > 1.6 || $6 != "V") { bad = 1 } /^No,/ { started = 1 }
+  END { exit bad }' || fail "other: readings other than the meter's 1.5 V: $(tail -3 "$work/other.csv")"
 
 # No meter, a file that is there, a journal left behind: nothing is
 # written, nothing is lost.  Usage errors touch no file.

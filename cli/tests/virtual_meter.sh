@@ -2,7 +2,8 @@
 # own ($RV7300S_PORT_DIR, exported) with one virtual meter in it, both gone
 # when the scenario ends.  The meter's output goes to $RV7300S_PORT_DIR/sim;
 # control lines ("fault …", "input …") are written to the file descriptor
-# $ctl_fd.
+# $ctl_fd.  stop_meter ends the meter, so that start_meter can put another
+# on the same port.
 
 # make_port_folder: the folder alone, for a scenario that puts files in it
 # before the meter starts (start_meter makes it otherwise).
@@ -29,4 +30,12 @@ start_meter() {
   done
   echo "FAIL: no virtual meter came on COM$port"
   exit 1
+}
+
+# stop_meter: the meter goes, its port link with it.
+stop_meter() {
+  exec {ctl_fd}>&-
+  kill "$sim_pid" 2>/dev/null
+  wait "$sim_pid" 2>/dev/null
+  rm -f "$RV7300S_PORT_DIR/ctl"
 }

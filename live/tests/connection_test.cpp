@@ -2,6 +2,7 @@
 // steps against the virtual meter on a pseudo-terminal, seen from the
 // meter's side.
 #include <algorithm>
+#include <functional>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -59,11 +60,12 @@ class LiveMonitorTest : public testing::Test {
     meter_ = std::make_unique<PtyMeter>(VirtualMeter({model, "S-1", "1.04"}), kPort);
     EnumerateComPorts();
   }
-  void MakeController(bool autoConnect) {
+  void MakeController(bool autoConnect, bool continueRecording = false) {
     autoConnect_ = autoConnect;
     controller_ = std::make_unique<ConnectionController>(
         ConnectionEnvironment{controls_, window_, window_, window_, window_, snapshot_, lists_, settings_, published_,
-                              [this] { return autoConnect_.load(); }, [] { return ScanForMeter(); }});
+                              [this] { return autoConnect_.load(); }, [] { return ScanForMeter(); },
+                              [continueRecording] { return continueRecording; }, &events_});
   }
   // Connects with the Monitor button and waits for `cycles` full cycles.
   void Connect(const std::string& model, int cycles = 2) {
@@ -96,6 +98,7 @@ class LiveMonitorTest : public testing::Test {
   SharedMeterSettings settings_;
   PublishedReading published_;
   std::atomic<bool> autoConnect_{false};
+  EventLog events_;
   std::unique_ptr<ConnectionController> controller_;
 };
 
@@ -322,6 +325,116 @@ TEST_F(LiveMonitorTest, APulledCableReconnectsByItselfWithAutomaticConnection) {
   WaitForCycles(2);
   EXPECT_TRUE(window_.Boxes().empty()) << "no message with automatic connection";
 }
+
+// A recording that loses its meter, with automatic connection: with the
+// setting on, the run waits; the reconnection gives the meter the run's
+// state back without ":FACT:INIT" (only what differs), and the first
+// readings decide whether the run goes on or ends, named.  The cycle's own
+// comparison with the readings before the gap stops nothing meanwhile.
+struct AwayCase {
+  const char* name;
+  bool continueRecording;
+  std::function<void(PtyMeter&)> whileAway;  // what happens to the meter
+  const char* replacement;                   // another model that answers instead, or null
+  std::vector<std::string> restore;          // sent after the opening commands
+  std::u16string ended;                      // empty: the run goes on
+};
+
+void PrintTo(const AwayCase& c, std::ostream* out) { *out << c.name; }
+
+class RunAcrossReconnectionTest : public LiveMonitorTest, public testing::WithParamInterface<AwayCase> {};
+
+TEST_P(RunAcrossReconnectionTest, GoesOnOnlyWithTheSameMeterInTheSameState) {
+  const AwayCase& c = GetParam();
+  StartMeter("RV7361");
+  ASSERT_EQ(ScanForMeter(), 0);
+  MakeController(true, c.continueRecording);
+  controller_->StartRecheck();
+  ASSERT_TRUE(window_.PumpUntil([&] { return controller_->Connected(); }, 5s));
+  WaitForCycles(2);
+  window_.recording = true;
+
+  meter_->HangUp();
+  EnumerateComPorts();
+  ASSERT_TRUE(window_.PumpUntil([&] { return !controller_->Connected(); }, 6s));
+  EXPECT_EQ(controller_->RunWaiting(), c.continueRecording);
+  EXPECT_EQ(window_.suspensions, c.continueRecording ? 1 : 0);
+  if (c.whileAway) c.whileAway(*meter_);
+  std::size_t from = Commands(*meter_).size();
+  if (c.replacement) {
+    meter_.reset();
+    meter_ = std::make_unique<PtyMeter>(VirtualMeter({c.replacement, "S-1", "1.04"}), kPort);
+    from = 0;
+  } else {
+    meter_->PlugIn();
+  }
+  EnumerateComPorts();
+  ASSERT_TRUE(window_.PumpUntil([&] { return controller_->Connected(); }, 8s));
+  ASSERT_TRUE(window_.PumpUntil([&] { return !controller_->RunWaiting(); }, 5s));
+  WaitForCycles(2);
+
+  const std::vector<std::string> heard = HeardSince(from);
+  const bool goesOn = c.continueRecording && c.ended.empty();
+  const bool reset = !c.continueRecording || c.replacement;
+  EXPECT_EQ(Count(heard, ":FACT:INIT"), reset ? 1 : 0);
+  const auto opened = std::find(heard.begin(), heard.end(), ":SYST:BLIT 0");
+  ASSERT_NE(opened, heard.end());
+  if (!reset) {
+    // The meter is asked what it is, then given back what differs.
+    ASSERT_GE(heard.end() - opened, 3);
+    EXPECT_EQ(*(opened + 1), ":STAT?");
+    EXPECT_EQ(*(opened + 2), ":CONF?");
+    const auto cycle = std::find(opened + 3, heard.end(), ":STAT?");
+    EXPECT_EQ(std::vector<std::string>(opened + 3, cycle), c.restore);
+  }
+  EXPECT_EQ(window_.resumptions, goesOn ? 1 : 0);
+  EXPECT_EQ(window_.recording.load(), goesOn);
+  EXPECT_EQ(window_.endedBecause, c.ended);
+  EXPECT_EQ(window_.recordingStops.load(), 0) << "the check decides, not the cycle's comparison";
+  EXPECT_EQ(window_.recordingEndsAtDisconnect.load(), c.continueRecording ? 0 : 1);
+
+  std::vector<std::u16string> told;
+  for (const LoggedEvent& event : events_.Events()) told.push_back(event.text);
+  std::vector<std::u16string> expected;
+  if (!c.continueRecording) {
+    expected = {u"the recording ended: the meter does not answer"};
+  } else {
+    expected = {u"the meter does not answer; waiting for it",
+                goesOn ? u"the meter answers again; the recording goes on" : u"the recording ended: " + c.ended};
+  }
+  EXPECT_EQ(told, expected);
+  EXPECT_TRUE(window_.Boxes().empty()) << "nothing stops for the user";
+}
+
+INSTANTIATE_TEST_SUITE_P(Away, RunAcrossReconnectionTest,
+                         testing::Values(AwayCase{"Unchanged", true, {}, nullptr, {}, u""},
+                                         AwayCase{"ItsKeysPressed",
+                                                  true,
+                                                  [](PtyMeter& meter) {
+                                                    meter.WithMeter([](VirtualMeter& m) {
+                                                      m.SetStatus(kStatusAutoRange, '1');
+                                                      m.SetStatus(kStatusSlow, '1');
+                                                    });
+                                                  },
+                                                  nullptr,
+                                                  {":CONF DCV,6", ":SYST:SLOW 0"},
+                                                  u""},
+                                         AwayCase{"ItsDialTurned",
+                                                  true,
+                                                  [](PtyMeter& meter) {
+                                                    meter.WithMeter([](VirtualMeter& m) { m.TurnDial("ACV"); });
+                                                  },
+                                                  nullptr,
+                                                  {":CONF DCV,6"},
+                                                  u"the function is now ACV"},
+                                         AwayCase{"AnotherModelWithTheSameSerialNumber",
+                                                  true,
+                                                  {},
+                                                  "RV7321",
+                                                  {},
+                                                  u"another meter answered (RV7321, serial number S-1)"},
+                                         AwayCase{"NotToBeContinued", false, {}, nullptr, {}, u""}),
+                         [](const testing::TestParamInfo<AwayCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LiveMonitorTest, DisconnectAndExitSayGoToLocal) {
   Connect("RV7325");

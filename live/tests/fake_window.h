@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 
 #include "link/identification.h"
 #include "live/headless_shell.h"
@@ -16,7 +17,16 @@ class FakeWindow : public HeadlessShell {
     ++recordingStops;
     recording = false;
   }
-  void EndRecordingAtDisconnect() override { recording = false; }
+  void EndRecordingAtDisconnect() override {
+    recording = false;
+    ++recordingEndsAtDisconnect;
+  }
+  void SuspendRecording() override { ++suspensions; }
+  void ResumeRecording() override { ++resumptions; }
+  void EndWaitingRecording(std::u16string_view why) override {
+    recording = false;
+    endedBecause = why;
+  }
   void MeterSettingsAvailable(bool available) override { meterSettings = available; }
   void RunMemoryDownload() override { ++memoryDownloads; }
 
@@ -24,4 +34,7 @@ class FakeWindow : public HeadlessShell {
   std::atomic<int> recordingStops{0};
   std::atomic<bool> meterSettings{false};
   std::atomic<int> memoryDownloads{0};
+  std::atomic<int> recordingEndsAtDisconnect{0};
+  int suspensions = 0, resumptions = 0;  // on the window's thread
+  std::u16string endedBecause;
 };

@@ -309,6 +309,30 @@ TEST(GraphDraw, OverStrokesToTheEdgeAndGapsForBlank) {
   for (const int x : {315, 353, 391}) EXPECT_EQ(canvas.Column(x, kRed), std::vector<int>{}) << "blank: a gap at " << x;
 }
 
+TEST(GraphDraw, NoLineCrossesTheGapOfAReconnection) {
+  // Geometry and scale as above: 150 lies at y 119; second t at x 46 + trunc(38.4 t).
+  // The meter was away from second 2 to second 7.
+  for (const bool gap : {false, true}) {
+    Graph graph;
+    graph.Reset(kModel);
+    IntervalRun run(graph);
+    const std::pair<int, std::int32_t> readings[] = {{0, 100}, {1, 200}, {2, 150}, {7, 150}, {8, 150}, {9, 150}};
+    for (const auto& [second, count] : readings) {
+      run.Take(Reading(second, count));
+      if (gap && second == 7) run.store.MarkGapBeforeNewest();
+    }
+    BitmapCanvas canvas(440, 250);
+    graph.Draw(canvas, kArea, run.store, kModel);
+    ASSERT_EQ(graph.mainChannel.top, 220);
+    ASSERT_EQ(graph.timeSpan, 10);
+    for (const int x : {160, 237, 300}) {
+      EXPECT_EQ(canvas.Column(x, kRed), gap ? std::vector<int>{} : std::vector<int>{119})
+          << "gap " << gap << " at " << x;
+    }
+    EXPECT_EQ(canvas.Column(330, kRed), std::vector<int>{119}) << "the records after the gap are joined";
+  }
+}
+
 TEST(GraphDraw, FinerRangesPlotInTheUnitsOfTheScaleRange) {
   // Geometry as above; three records 1 s apart whose extremes lie in
   // different ranges.  The RV736X's resistance ranges 6 and 7 are two

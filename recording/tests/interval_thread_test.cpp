@@ -65,6 +65,14 @@ TEST_F(IntervalThreadTest, NormalModeTicksOnTheSecondsOfTheWallClock) {
   EXPECT_EQ(RelativeTimeText(ticks_[1].time, ticks_[0].time), u"00:00:03");
 }
 
+TEST_F(IntervalThreadTest, ARunThatGoesOnAfterWaitingForItsMeterDoesNotStartAgain) {
+  thread_.Start(0, 3, 0, true);
+  Settle();
+  clocks_.seconds = 1001;
+  ASSERT_EQ(TicksAfterWaitingFor(1), 1u);
+  EXPECT_FALSE(ticks_[0].firstOfRun) << "its start time and count stay the run's";
+}
+
 TEST_F(IntervalThreadTest, FastModeTicksInTenthsOfASecond) {
   thread_.Start(1, 1, 2);  // every 300 ms
   Settle();                // the thread has read the clock at Start

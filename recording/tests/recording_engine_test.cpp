@@ -375,6 +375,32 @@ TEST_F(RecordingEngineTest, ARecordingTiedToAnotherMetersFileAsksBeforeRecording
   EXPECT_EQ(messages.Boxes()[0].substr(0, 13), u"Serial number");
 }
 
+// Another model with the same serial number answers a reconnection after
+// a run: the records keep the meter they were taken with (read with
+// another model's tables they would show other values), its file and
+// journal name that meter, and recording the other one into them is asked.
+TEST_F(RecordingEngineTest, ARecordingKeepsTheMeterItWasTakenWith) {
+  Run(2);
+  engine.OnStop();
+  SetModelIndex(kRv7321);
+  engine.MonitoringBegins(kRv7321);
+  EXPECT_EQ(store.recordModel, kRv7361);
+  EXPECT_EQ(info.Text(kModel), u"RV7361");
+  EXPECT_EQ(engine.RecordingMeter().modelIndex, kRv7361);
+  messages.answer = MessageAnswer::no;
+  engine.OnStart();
+  EXPECT_FALSE(engine.IsRecording());
+  ASSERT_EQ(messages.Boxes().size(), 1u);
+  EXPECT_EQ(messages.Boxes()[0].substr(0, 13), u"Serial number");
+  EXPECT_EQ(store.Size(), 2u);
+  messages.answer = MessageAnswer::yes;
+  engine.OnStart();
+  EXPECT_TRUE(engine.IsRecording());
+  EXPECT_EQ(store.Size(), 0u);
+  EXPECT_EQ(store.recordModel, kRv7321) << "the new recording is the connected meter's";
+  EXPECT_EQ(info.Text(kModel), u"RV7321");
+}
+
 TEST_F(RecordingEngineTest, TheFirstSampleOfASavedFilesRecordingMarksTheTitle) {
   engine.tiedToFile = true;
   engine.fileName = u"bench.vdmm";
@@ -405,6 +431,58 @@ TEST_F(RecordingEngineTest, ADisconnectEndsTheRunAtItsLastTick) {
   EXPECT_EQ(window.Text(kStopTime), u"2026/12/10,09:00:11");
   EXPECT_TRUE(window.IsEnabled(kSave));
   EXPECT_TRUE(window.IsEnabled(kGraphCopy));
+}
+
+// A run that lost its meter waits for it with Stop at hand, and the same
+// run goes on when the meter answers again: its counts, start and
+// statistics carry on, and its next record follows a gap.
+TEST_F(RecordingEngineTest, ARunWaitsForItsMeterAndGoesOn) {
+  settings.dataCount = 4;
+  Run(2, 10);
+  engine.SuspendRecording();
+  EXPECT_TRUE(engine.IsRecording());
+  EXPECT_TRUE(engine.WaitingForMeter());
+  EXPECT_TRUE(window.IsEnabled(kStop));
+  engine.ResumeRecording();
+  EXPECT_FALSE(engine.WaitingForMeter());
+  published.Publish(DcVolts(-50, u"-0.0050"));
+  Tick(20);
+  Tick(21);
+  EXPECT_FALSE(engine.IsRecording()) << "the run's count includes the records before the gap";
+  ASSERT_EQ(store.Size(), 4u);
+  EXPECT_EQ(store.runCount, 4);
+  EXPECT_EQ(window.Text(kStartTime), u"2026/12/10,09:00:10");
+  EXPECT_EQ(page.Text(kMainMax), u"2026/12/10,09:00:11    DCV 1.2340 V") << "the maximum from before the gap";
+  EXPECT_EQ(page.Text(kMainMin), u"2026/12/10,09:00:21    DCV -0.0050 V");
+  EXPECT_FALSE(store.GapBefore(1));
+  EXPECT_TRUE(store.GapBefore(2));
+  EXPECT_FALSE(store.GapBefore(3));
+  shell.clearChoice = ClearChoice::newest;
+  engine.OnClear();
+  engine.OnClear();
+  EXPECT_FALSE(store.GapBefore(2)) << "the record after the gap is gone, and its mark with it";
+}
+
+TEST_F(RecordingEngineTest, StopWhileWaitingForTheMeterEndsTheRunAtItsLastRecord) {
+  Run(2, 10);
+  window.Enable(kStart, false);
+  window.Enable(kManual, false);
+  engine.SuspendRecording();
+  engine.OnStop();
+  EXPECT_FALSE(engine.IsRecording());
+  EXPECT_EQ(window.Text(kStopTime), u"2026/12/10,09:00:11");
+  EXPECT_FALSE(window.IsEnabled(kStart) || window.IsEnabled(kManual)) << "no meter to record";
+  EXPECT_TRUE(window.IsEnabled(kSave));
+  engine.ResumeRecording();
+  EXPECT_FALSE(engine.IsRecording()) << "a stopped run does not go on";
+
+  // The meter answered again, changed: the run ends there, and another may start.
+  Run(1, 30);
+  engine.SuspendRecording();
+  engine.EndWaitingRecording();
+  EXPECT_FALSE(engine.IsRecording());
+  EXPECT_EQ(window.Text(kStopTime), u"2026/12/10,09:00:30");
+  EXPECT_TRUE(window.IsEnabled(kStart) && window.IsEnabled(kManual));
 }
 
 TEST_F(RecordingEngineTest, AnOpenedRecordingShowsItsLastPage) {

@@ -55,25 +55,28 @@ CQM8000Dlg::CQM8000Dlg() {
   services_.boxTitle = [] { return QStringLiteral("Quorvia for RV7300s"); };
   controller_ = std::make_unique<ConnectionController>(
       ConnectionEnvironment{controls_, services_, services_, services_, *this, snapshot_, lists_, meterSettings_,
-                            published_, [this] { return settings_.autoConnect != 0; }, [] { return ScanForMeter(); }});
+                            published_, [this] { return settings_.autoConnect != 0; }, [] { return ScanForMeter(); },
+                            [this] { return ownSettings_.continueAfterReconnection; }, &events_});
   BuildPanel();
   list_ = std::make_unique<RecordListPage>(listPage_->PageControls(), listPage_->Rows(), services_, store_, settings_);
   listPage_->Bind(*list_);
   settingsFolder_ = DecideSettingsFolder();
-  journal_ = std::make_unique<RecordingJournal>(settingsFolder_ / kJournalFileName,
-                                                RecordingParts{settings_, store_, graph_}, CurrentIdentity);
+  journal_ =
+      std::make_unique<RecordingJournal>(settingsFolder_ / kJournalFileName, RecordingParts{settings_, store_, graph_},
+                                         [this] { return engine_->RecordingMeter(); });
   engine_ = std::make_unique<RecordingEngine>(
       RecordingEnvironment{controls_, infoPage_->PageControls(), *list_, graph_, *graphPage_, services_, services_,
                            *this, store_, published_, snapshot_, settings_, IntervalClocks::System(),
                            [this] { return excel_ && excel_->Core().IntervalRunning(); }, this});
-  settingsDialog_ = std::make_unique<CDlgInit>(this, services_, settings_, meterSettings_);
+  settingsDialog_ = std::make_unique<CDlgInit>(this, services_, settings_, meterSettings_, ownSettings_);
   BuildMenus();
   // The dialog's client area lies below the menu bar, as a window menu does.
   const QRect size = Dlu(0, 0, kDialogWidth, kDialogHeight);
   const int menuHeight = menuBar_->sizeHint().height();
   menuBar_->setGeometry(0, 0, size.width(), menuHeight);
   panel_->setGeometry(0, menuHeight, size.width(), size.height());
-  setFixedSize(size.width(), size.height() + menuHeight);
+  const int eventLineHeight = BuildEventLine(menuHeight + size.height(), size.width());
+  setFixedSize(size.width(), size.height() + menuHeight + eventLineHeight);
   StartUp();
 }
 
@@ -123,6 +126,7 @@ void CQM8000Dlg::StartUp() {
   CancelScan();
   EnumerateComPorts();
   settingsRead_ = ReadSettingsFile(settingsFolder_ / kSettingsFileName, settings_);
+  ownSettings_ = ReadOwnSettings(settingsFolder_ / kOwnSettingsFileName);
   const std::vector<_COM_LIST> ports = ComList();
   StartupContext context;
   context.settingsFolder = settingsFolder_;
@@ -229,6 +233,7 @@ void CQM8000Dlg::OpenSettings() {
   if (const auto today = CDateTime::Now().ToCalendar()) opening.today = *today;
   const Settings before = settings_;
   const MeterSettingChoices meterBefore = meterSettings_.Choices();
+  const OwnSettings ownBefore = ownSettings_;
   settingsDialog_->setResult(QDialog::Rejected);
   settingsDialog_->Prepare(opening, settings_.language);
   if (settingsAnswer) {
@@ -238,7 +243,10 @@ void CQM8000Dlg::OpenSettings() {
   } else {
     settingsDialog_->exec();
   }
-  if (settingsDialog_->result() == QDialog::Accepted) ApplySettings(before, meterBefore);
+  if (settingsDialog_->result() == QDialog::Accepted) {
+    ApplySettings(before, meterBefore);
+    if (ownSettings_ != ownBefore) WriteOwnSettings();
+  }
 }
 
 // What OK changes beyond the settings themselves, in this order.

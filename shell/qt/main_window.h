@@ -15,12 +15,14 @@
 
 #include "catalogue/list_state.h"
 #include "live/connection.h"
+#include "persistence/own_settings.h"
 #include "persistence/settings.h"
 #include "recording/file/journal.h"
 #include "recording/recording_engine.h"
 #include "shell/qt/qt_controls.h"
 #include "shell/qt/qt_window_services.h"
 #include "text/text_id.h"
+#include "window/event_log.h"
 
 // The journal of the last run that the user let go unsaved (No to "Save
 // data?" at exit or at File > Open, a confirmed All Clear), in the settings
@@ -46,6 +48,8 @@ class CQM8000Dlg : public QDialog, private ConnectionHooks, private RecordingWin
   QtWindowServices& Services() { return services_; }
   RecordingEngine& Recording() { return *engine_; }
   const RecordStore& Store() const { return store_; }
+  const EventLog& Events() const { return events_; }
+  QLabel* EventLine() { return eventLine_; }
   CPpgRecord& ListPage() { return *listPage_; }
   CPpgGraph& GraphView() { return *graphPage_; }
   // When set, chooses in the clear dialog instead of the user (tests).
@@ -107,11 +111,19 @@ class CQM8000Dlg : public QDialog, private ConnectionHooks, private RecordingWin
   void KeepDiscardedRun();
   void AdoptRecording(::Recording& read);
   const QPixmap& Picture(const std::string& relativePath);
+  // The status line: what became of a recording that lost its meter, and
+  // other events the user should learn of without a box stopping them.
+  int BuildEventLine(int top, int width);
+  void ShowEvents();
+  void WriteOwnSettings();
 
   // ConnectionHooks
   bool IsRecording() const override { return engine_->IsRecording(); }
   void StopRecording() override;
   void EndRecordingAtDisconnect() override;
+  void SuspendRecording() override { engine_->SuspendRecording(); }
+  void ResumeRecording() override { engine_->ResumeRecording(); }
+  void EndWaitingRecording(std::u16string_view) override { engine_->EndWaitingRecording(); }
   void RefreshAfterDisconnect() override;
   void StopRecordInterval() override { engine_->StopRecordInterval(); }
   void StopSpreadsheetTakeIn() override;
@@ -142,8 +154,15 @@ class CQM8000Dlg : public QDialog, private ConnectionHooks, private RecordingWin
   SharedMeterSettings meterSettings_;
   PublishedReading published_;
   Settings settings_;
+  OwnSettings ownSettings_;
   SettingsReadResult settingsRead_;
   std::filesystem::path settingsFolder_;
+  EventLog events_{[] { return CDateTime::Now(); },
+                   [this] {
+                     QMetaObject::invokeMethod(
+                         this, [this] { ShowEvents(); }, Qt::QueuedConnection);
+                   }};
+  QLabel* eventLine_ = nullptr;
   std::unique_ptr<ConnectionController> controller_;
   QTimer clock_;
   bool blinkA_ = false, blinkB_ = false;

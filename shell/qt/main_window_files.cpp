@@ -107,10 +107,10 @@ void CQM8000Dlg::OnSaveAs() {
   if (!file.isEmpty()) WriteRecording(file);
 }
 
-// The recording carries the identity of the meter connected when it is
-// written.  A failed write says so and leaves the recording unsaved.
+// The recording carries the identity of the meter its records were taken
+// with.  A failed write says so and leaves the recording unsaved.
 void CQM8000Dlg::WriteRecording(const QString& file) {
-  const MeterIdentity meter = CurrentIdentity();
+  const MeterIdentity meter = engine_->RecordingMeter();
   store_.recordFirmware = Utf8ToUtf16(meter.firmwareVersion);
   store_.recordSerial = Utf8ToUtf16(meter.serialNumber);
   if (!ReportingFileErrors([&] { WriteRecordingFile(PathOf(file), {settings_, store_, graph_}, meter.modelIndex); })) {
@@ -123,7 +123,7 @@ void CQM8000Dlg::WriteRecording(const QString& file) {
 void CQM8000Dlg::OnExportCsv() {
   const QString file = ChooseFile(true, TextId::csvFileFilter, QStringLiteral("csv"));
   if (file.isEmpty()) return;
-  const MeterIdentity meter = CurrentIdentity();
+  const MeterIdentity meter = engine_->RecordingMeter();
   const CsvIdentity identity =
       engine_->tiedToFile
           ? CsvIdentity{store_.recordModel, store_.recordSerial, store_.recordFirmware}

@@ -23,8 +23,9 @@ using namespace settings_control;
 
 }  // namespace
 
-CDlgInit::CDlgInit(QWidget* parent, MessageBoxes& boxes, Settings& settings, SharedMeterSettings& meter)
-    : QDialog(parent), core_(controls_, boxes, settings, meter) {
+CDlgInit::CDlgInit(QWidget* parent, MessageBoxes& boxes, Settings& settings, SharedMeterSettings& meter,
+                   OwnSettings& own)
+    : QDialog(parent), core_(controls_, boxes, settings, meter, own) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
   tabs_ = new QTabBar(this);
@@ -206,6 +207,10 @@ QWidget* CDlgInit::RecordPage() {
   display->addWidget(list);
   display->addStretch();
   layout->addLayout(display);
+  auto* goOn = new QCheckBox(page);
+  controls_.Register(kContinueAfterReconnection, goOn);
+  connect(goOn, &QCheckBox::clicked, this, [this] { core_.OnClicked(kContinueAfterReconnection); });
+  layout->addWidget(goOn);
   layout->addStretch();
   return page;
 }

@@ -11,7 +11,7 @@
 
 class CDlgInit : public QDialog {
  public:
-  CDlgInit(QWidget* parent, MessageBoxes& boxes, Settings& settings, SharedMeterSettings& meter);
+  CDlgInit(QWidget* parent, MessageBoxes& boxes, Settings& settings, SharedMeterSettings& meter, OwnSettings& own);
 
   SettingsDialog& Core() { return core_; }
   QtControls& DialogControls() { return controls_; }

@@ -801,6 +801,26 @@ TEST(VirtualMeter, FactoryInitReturnsToDcVoltsAndKeepsTheSetUp) {
   EXPECT_EQ(Decode(rv7324).data.functionIndex.load(), 15) << "the RV7324's own DC volts";
 }
 
+// A dial turned by hand: the meter is on that function with its modes off,
+// and a command no longer takes it to another dial position.
+TEST(VirtualMeter, ATurnedDialHoldsTheFunctionsOfItsPosition) {
+  VirtualMeter meter = Meter(kRv7361);
+  ASSERT_EQ(Ask(meter, command::kSlowOn), "OK");
+  ASSERT_TRUE(meter.TurnDial("ACV"));
+  EXPECT_EQ(Split(Ask(meter, command::kMainConfig)).first, "ACV");
+  EXPECT_EQ(Ask(meter, command::kStatus)[kStatusSlow], '0');
+  EXPECT_EQ(Ask(meter, command::kStatus)[kStatusAutoRange], '1');
+  EXPECT_EQ(Ask(meter, command::Configure("DCV", "6")), "CMD ERR") << "another dial position";
+  EXPECT_EQ(Ask(meter, command::Configure("dBm", "600")), "OK") << "the same dial position";
+  EXPECT_EQ(Ask(meter, command::kFactoryInit), "OK");
+  EXPECT_EQ(Split(Ask(meter, command::kMainConfig)).first, "ACV") << "the dial stays where it was turned";
+  EXPECT_FALSE(meter.TurnDial("NONE"));
+
+  VirtualMeter rv7321 = Meter(kRv7321);
+  ASSERT_TRUE(rv7321.TurnDial("ACV"));
+  EXPECT_EQ(Ask(rv7321, command::Configure("DCV", "6")), "CMD ERR");
+}
+
 TEST(VirtualMeter, RefusesWhatItDoesNotKnow) {
   VirtualMeter meter({"RV7361", "1", "1.04"});
   const std::string configure(command::kConfigurePrefix);

@@ -6,7 +6,7 @@ only from outside: the process, the window title and place, the meter's
 command log, the files written, screenshots.
 
 usage: end_to_end_test.py BIN_DIR SCENARIO
-  SCENARIO: language | files | exit | restart | recovery | clear | exit-choices | settings-kept | graph
+  SCENARIO: language | files | exit | restart | recovery | clear | exit-choices | settings-kept | graph | reconnect
 Screenshots and logs go to $RV7300S_E2E_OUT/SCENARIO, else BIN_DIR/../e2e/SCENARIO.
 """
 import os
@@ -27,20 +27,20 @@ DISCARDED_JOURNAL_FILE = "last-discarded-run.journal"  # the last run that "Save
 SCREEN = "1280x1024x24"
 # Where the window is moved before exit, for the next start to come back to.
 PARKED_AT = (137, 91)
-# The record panel's Start and Stop buttons as fractions of the window's
-# client area: its buttons have no mnemonic and our window has no
-# accessibility bridge, so they are clicked where a user sees them.
-START_BUTTON = (0.554, 0.964)
-STOP_BUTTON = (0.650, 0.964)
-MANUAL_BUTTON = (0.746, 0.964)  # shown with the Record tab only
-CLEAR_BUTTON = (0.938, 0.964)
-RECORD_TAB = (0.563, 0.056)
-GRAPH_TAB = (0.686, 0.056)
+# The record panel's buttons, above the status line, and the record tabs, as
+# fractions of the window's client area: they have no mnemonic and our window
+# has no accessibility bridge, so they are clicked where a user sees them.
+START_BUTTON = (0.554, 0.928)
+STOP_BUTTON = (0.650, 0.928)
+MANUAL_BUTTON = (0.746, 0.928)  # shown with the Record tab only
+CLEAR_BUTTON = (0.938, 0.928)
+RECORD_TAB = (0.564, 0.054)
+GRAPH_TAB = (0.685, 0.054)
 # The graph's drawing area on the Graph tab, and the whole tab page (the information page, the record list, the
 # statistics, the start and stop times; not the live monitor), as fractions (left, top, right, bottom) of the
 # client area.
-GRAPH_AREA = (0.555, 0.36, 0.99, 0.865)
-RECORD_PAGES = (0.505, 0.08, 0.99, 0.93)
+GRAPH_AREA = (0.555, 0.347, 0.99, 0.833)
+RECORD_PAGES = (0.505, 0.077, 0.99, 0.895)
 MAIN_PLOT_RED = (255, 0, 0)
 # The Clear dialog's buttons, one above the other, as fractions of its client area.
 ALL_CLEAR = (0.5, 0.20)
@@ -320,6 +320,12 @@ class Scenario:
                                    stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         if not meter.stdout.readline().startswith("COM"):
             raise Failure("the virtual meter did not start (see meter.log)")
+        self.meter = meter
+
+    def meter_line(self, line):
+        """A control line to the virtual meter: "hangup", "plugin", "status N D"..."""
+        self.meter.stdin.write(line + "\n")
+        self.meter.stdin.flush()
 
     def close(self):
         if self.program and self.program.process.poll() is None:
@@ -704,12 +710,82 @@ def graph(s):
         made_up = p.plotted_rows()
         s.expect(not made_up, f"{file.name} (saved after a manual sample) opens with a line in rows "
                               f"{made_up[0] if made_up else ''}-{made_up[-1] if made_up else ''}")
+
+
+def records_around_the_gap(s, recording):
+    """The records before and after the one gap of 3 s or more in a recording's times; a recording with
+    another number of such gaps is a failure (0, 0)."""
+    csv = recording.with_suffix(".csv")
+    run(str(s.bin / "rv7300s-cli"), "export", str(recording), str(csv), "--language", "en")
+    rows = csv.read_text(encoding="cp1252").splitlines()
+    header = next(i for i, row in enumerate(rows) if row.startswith("No,"))
+    seconds = [int(h) * 3600 + int(m) * 60 + int(sec)
+               for h, m, sec in (row.split(",")[2].split(":") for row in rows[header + 1:])]
+    gaps = [i for i in range(1, len(seconds)) if seconds[i] - seconds[i - 1] >= 3]
+    s.expect(len(gaps) == 1, f"the times of {recording.name} {seconds} show {len(gaps)} gaps of 3 s or more")
+    return (gaps[0], len(seconds) - gaps[0]) if len(gaps) == 1 else (0, 0)
+
+
+def reconnect(s):
+    """The meter pulled during a recording and plugged back: the window reconnects by itself without
+    ":FACT:INIT", gives the meter back the run's range and SLOW that its keys changed while it was away, and
+    the same run goes on in the same store; the list shows the gap, the graph draws no line across it."""
+    p = s.start_program()
+    s.wait_connected()
+    p.activate()
+    p.click(START_BUTTON)
+    time.sleep(SECONDS_RECORDED)
+    s.done("recording")
+    pulled_at = len(s.heard())
+    s.meter_line("hangup")
+    for key in ("status 11 1", "status 14 1"):  # auto-ranging and SLOW, pressed at the meter while away
+        s.meter_line(key)
+    time.sleep(4)  # the window finds the meter silent and waits for it
+    s.done("meter-away")
+    s.meter_line("plugin")
+    wait_for("the window to give the meter the run's state back",
+             lambda: p.check_alive() or ":SYST:SLOW 0" in s.heard()[pulled_at:])
+    back_at = len(s.heard())
+    wait_for("readings after the reconnection",
+             lambda: p.check_alive() or s.heard()[back_at:].count(MAIN_READING) > 2)
+    time.sleep(SECONDS_RECORDED)
+    s.done("meter-back")
+    # The journal follows the run across the gap: a copy of it, taken while the run goes on, holds both sides.
+    time.sleep(1.5)  # one more second's block reaches the disk
+    copy = s.files / "journal copy.journal"
+    shutil.copyfile(s.settings / JOURNAL_FILE, copy)
+    run(str(s.bin / "rv7300s-cli"), "recover", str(copy), str(s.files / "journal copy.vdmm"))
+    before, after = records_around_the_gap(s, s.files / "journal copy.vdmm")
+    s.expect(before >= SECONDS_RECORDED - 1 and after >= SECONDS_RECORDED - 1,
+             f"the journal holds {before} records before the gap and {after} after it")
+    p.click(STOP_BUTTON)
+    heard = s.heard()[pulled_at:]
+    s.expect(":FACT:INIT" not in heard, f"the meter was reset after the reconnection: {heard[:12]}")
+    for restore in (":CONF DCV,6", ":SYST:SLOW 0"):
+        s.expect(restore in heard, f"no {restore} after the reconnection: {heard[:12]}")
+    s.done("stopped")
+
+    saved = s.files / "across the gap.vdmm"
+    p.choose_file(["alt+f", "a"], saved)
+    s.require(saved.exists(), f"Save As wrote no {saved}")
+    count = s.recording_count(saved)
+    info = dict(line.split(": ", 1) for line in run(str(s.bin / "rv7300s-cli"), "info", str(saved)).splitlines()
+                if ": " in line)
+    s.expect(info.get("runRecords") == str(count), f"the run holds {info.get('runRecords')} of {count} records")
+    before, after = records_around_the_gap(s, saved)
+    s.expect(before >= SECONDS_RECORDED - 1 and after >= SECONDS_RECORDED, f"{saved.name} holds {before} records "
+             f"before the gap and {after} after it")
+    p.activate()
+    s.done("list")
+    p.click(GRAPH_TAB)
+    s.done("graph")
+    p.click(RECORD_TAB)
     leave(s, p)
 
 
 SCENARIOS = {"language": language, "files": files, "exit": exit_with_recording, "restart": restart,
              "recovery": recovery, "clear": clear, "exit-choices": exit_choices, "settings-kept": settings_kept,
-             "graph": graph}
+             "graph": graph, "reconnect": reconnect}
 
 
 def main():

@@ -49,7 +49,8 @@ class SettingsDialogTest : public testing::Test {
   HeadlessWindow boxes_;
   Settings settings_;
   SharedMeterSettings meter_;
-  CDlgInit dialog_{nullptr, boxes_, settings_, meter_};
+  OwnSettings own_;
+  CDlgInit dialog_{nullptr, boxes_, settings_, meter_, own_};
 };
 
 TEST_F(SettingsDialogTest, AnIntervalOfZeroIsRefusedWithTheSecondsBoxInFocus) {
@@ -164,6 +165,27 @@ TEST_F(SettingsDialogTest, WhatCanBeChangedFollowsTheMeterAndTheRecording) {
   EXPECT_FALSE(At(kFast)->isVisible()) << "the fast interval is never offered";
 }
 
+// The program's own setting on the record page: on by default, named in
+// both languages, at hand also during a recording (the running one goes by
+// it when it loses its meter), and taken by OK.
+TEST_F(SettingsDialogTest, TheRecordingGoesOnAfterAReconnectionUnlessUnchecked) {
+  SettingsOpening recording = Connected(kRv7361);
+  recording.recording = true;
+  Open(recording, 0);
+  EXPECT_EQ(Button(kContinueAfterReconnection)->text(), QStringLiteral("再接続後も記録を続ける"));
+  dialog_.reject();
+  Open(recording);
+  EXPECT_EQ(Button(kContinueAfterReconnection)->text(), "Continue the recording after reconnection");
+  EXPECT_TRUE(Button(kContinueAfterReconnection)->isChecked());
+  EXPECT_TRUE(Button(kContinueAfterReconnection)->isEnabled());
+  Button(kContinueAfterReconnection)->click();
+  dialog_.accept();
+  ASSERT_EQ(dialog_.result(), QDialog::Accepted);
+  EXPECT_FALSE(own_.continueAfterReconnection);
+  Open(Connected(kRv7361));
+  EXPECT_FALSE(Button(kContinueAfterReconnection)->isChecked());
+}
+
 TEST_F(SettingsDialogTest, CancelPutsEveryPageBack) {
   settings_.comPort = 3;
   settings_.memoText = u"before";
@@ -181,9 +203,12 @@ TEST_F(SettingsDialogTest, CancelPutsEveryPageBack) {
   Button(kDateText)->click();
   Button(kDecimalComma)->click();
   Type(kMemo, "after");
+  Button(kContinueAfterReconnection)->click();
   ASSERT_NE(settings_, before) << "the radios and check boxes change the settings at once";
+  ASSERT_FALSE(own_.continueAfterReconnection);
   dialog_.reject();
   EXPECT_EQ(settings_, before);
+  EXPECT_TRUE(own_.continueAfterReconnection);
   EXPECT_EQ(meter_.Choices().continuity, meterBefore.continuity);
   EXPECT_EQ(meter_.Choices().dbm, meterBefore.dbm);
   EXPECT_EQ(dialog_.Core().ChosenPort(), 3);
