@@ -25,6 +25,7 @@ HeadlessRecorder::HeadlessRecorder(const std::filesystem::path& journalFile, con
 
 void HeadlessRecorder::OnMessage(int n, std::intptr_t parameter) {
   if (n == app_message::kCommunicationError || n == app_message::kBufferOver) communicationError = true;
+  if (n == app_message::kBufferOver) bufferOver = true;
   if (n == kStopRecordingMessage) {
     stoppedByMeter = engine.IsRecording();
     engine.StopRecording();

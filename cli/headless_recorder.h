@@ -101,6 +101,7 @@ class HeadlessRecorder : public HeadlessWindow, public ConnectionHooks, public G
   bool communicationError = false;  // a cycle ended in an error (message 12 or 14)
   bool stoppedByMeter = false;      // a change of function, PEAK, REL or mode at the meter ended the run
   bool lost = false;                // the connection was lost and the run ended with it
+  bool bufferOver = false;          // a reply overflowed: records of that cycle hold no reading
   std::u16string endedBecause;      // the run waited for its meter and could not go on: why
 
  private:

@@ -231,7 +231,9 @@ Ending RecordRun::Run() {
   }
   if (!recorder_.endedBecause.empty()) return Ending::changed;
   if (recorder_.stoppedByMeter) return Ending::stoppedByMeter;
-  if (recorder_.lost) return Ending::lost;
+  // A buffer over is the meter's error: the run came to its end, but some
+  // of its records hold no reading.
+  if (recorder_.lost || recorder_.bufferOver) return Ending::lost;
   return Ending::reached;
 }
 
