@@ -37,8 +37,14 @@ constexpr UiText kAdded[] = {
      u"端末プログラム、ModemManager など) が使用中です。そのプログラムを終了してから、もう一度お試しください。",
      u"The meter's cable is plugged in (%1, COM%2), but another program is using it (another Quorvia window, "
      u"rv7300s-cli, a terminal program or ModemManager). Close it, then try again."},
+    {u"%1 は既に存在します。", u"%1 already exists."},
+    {u"ジャーナルに書き込めません。%1\n\nジャーナルにあるのは %2 "
+     u"件のレコードデータです。それ以降のレコードデータはメモリーにのみあり、"
+     u"保存する前にプログラムが終了すると失われます。",
+     u"The journal cannot be written: %1\n\nIt holds %2 records; the records after them are only in memory, and are "
+     u"lost if the program ends before they are saved."},
 };
-static_assert(std::size(kAdded) == static_cast<std::size_t>(AddedText::portBusy) + 1);
+static_assert(std::size(kAdded) == static_cast<std::size_t>(AddedText::journalUnwritable) + 1);
 
 }  // namespace
 

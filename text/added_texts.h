@@ -17,6 +17,8 @@ enum class AddedText {
   portDenied,         // %1: the device, %2: its port number
   portBusyBy,         // %1: the device, %2: its port number, %3: the program holding it
   portBusy,           // %1: the device, %2: its port number
+  fileExists,         // %1: a path
+  journalUnwritable,  // %1: why (a file error's message), %2: the number of records the journal holds
 };
 
 // `text` in `language` (0 Japanese, anything else English).

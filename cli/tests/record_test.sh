@@ -13,10 +13,11 @@ start_meter "$sim" 9 --model RV7361
 work="$RV7300S_PORT_DIR"
 
 info() { "$cli" info "$1" | sed -n "s/^$2: //p"; }
-# The journal is made with the first record: the run is under way.
+# The journal is made at the start and holds its signature (8 bytes) until
+# the first record: once it holds more, the run is under way.
 wait_for() {
-  for _ in $(seq 100); do [ -e "$1" ] && return 0; sleep 0.1; done
-  fail "$1 never came"
+  for _ in $(seq 100); do [ "$(stat -c %s "$1" 2>/dev/null || echo 0)" -gt 8 ] && return 0; sleep 0.1; done
+  fail "$1 never held a record"
 }
 # The run's file is complete and the journal gone; "records: N" on
 # standard output is what the file holds.

@@ -73,7 +73,7 @@ mkdir "$work/folder.csv"
 refused "$work/pipe.vdmm is not a regular file" "$cli" info "$work/pipe.vdmm"
 refused "$work is a folder, not a file." "$cli" info "$work"
 refused "/dev/zero is not a regular file" "$cli" export /dev/zero "$work/zero.csv"
-refused "$work/folder.csv is a folder, not a file." "$cli" export "$data/recording.vdmm" "$work/folder.csv"
+refused "$work/folder.csv is a folder, not a file." "$cli" export "$data/recording.vdmm" "$work/folder.csv" --force
 [ -d "$work/folder.csv" ] || fail "the folder was replaced"
 
 # Variants of the fixture with another memo (bytes on standard input).

@@ -175,12 +175,16 @@ std::u16string RecordingCheckMessage(RecordingCheck check, int language) {
   return {};
 }
 
-void WriteRecordingFile(const std::filesystem::path& file, RecordingParts recording, std::int32_t currentModel) {
-  ReplaceFile(file, [&](CFile& output) {
-    CArchive archive(output, CArchive::Mode::store);
-    SerializeRecording(archive, recording, currentModel);
-    archive.Close();
-  });
+void WriteRecordingFile(const std::filesystem::path& file, RecordingParts recording, std::int32_t currentModel,
+                        ExistingFile existing) {
+  ReplaceFile(
+      file,
+      [&](CFile& output) {
+        CArchive archive(output, CArchive::Mode::store);
+        SerializeRecording(archive, recording, currentModel);
+        archive.Close();
+      },
+      existing);
 }
 
 RecordingCheck ReadRecordingFile(const std::filesystem::path& file, Recording& into) {
