@@ -372,12 +372,12 @@ std::string WhereTheRecordsAre(HeadlessRecorder& r, const CFileException* failur
   const std::string recover = "rv7300s-cli recover " + file +
                               (failure && failure->cause() == CFileException::Cause::exists ? " OTHER.vdmm" : "");
   if (!journal.failed || journal.records >= records) {
-    return "the " + std::to_string(records) + " records are in " + file + "; " + recover + " writes them";
+    return "The " + std::to_string(records) + " records are in " + file + "; " + recover + " writes them.";
   }
   const std::int64_t onlyInMemory = records - journal.records;
   return file + " holds " + std::to_string(journal.records) + " of the " + std::to_string(records) + " records (" +
          recover + " writes them); the other " + std::to_string(onlyInMemory) +
-         " are only in memory and are lost as the program ends";
+         " are only in memory and are lost as the program ends.";
 }
 
 // The recording file (and the CSV), then the journal goes.  False when

@@ -56,16 +56,17 @@ int RecoverCommand(const std::vector<std::string>& args) {
   }
   Recording& recording = recovered.recording;
   const std::int64_t records = recording.store.recordCount();
-  if (records == 0 && recovered.dropped == 0) {
+  if (records == 0 && !recovered.damaged) {
     // A run that ended before its first record: nothing was lost.
-    std::cerr << "rv7300s-cli: " << journal << " holds no record (its run ended before the first); " << out
+    std::cerr << "rv7300s-cli: " << journal << " holds no record: nothing was lost, and " << out
               << " is not written\n";
     std::cout << "records: 0\n";
     return 0;
   }
   if (records == 0) {
-    return Fail(journal + " is damaged before its first whole block: its " + std::to_string(recovered.dropped) +
-                " records are lost; " + out + " is not written");
+    return Fail(journal + " is damaged before its first whole block" +
+                (recovered.dropped > 0 ? ": its " + std::to_string(recovered.dropped) + " records are lost" : "") +
+                "; " + out + " is not written");
   }
   try {
     // Never over a file that appeared meanwhile.
@@ -80,6 +81,8 @@ int RecoverCommand(const std::vector<std::string>& args) {
   if (recovered.dropped > 0) {
     std::cerr << "rv7300s-cli: " << journal << " is damaged: the " << recovered.dropped
               << " records after the damage are lost\n";
+  } else if (recovered.damaged) {
+    std::cerr << "rv7300s-cli: " << journal << " is damaged after its last whole block\n";
   }
   return 0;
 }

@@ -375,6 +375,8 @@ RecoveredJournal ReadJournal(const std::filesystem::path& file) {
   // Whole blocks, in order, up to the first that is torn or damaged.
   for (;;) {
     const std::uint64_t left = in.Remaining();
+    if (left == 0) break;  // the end, after a whole block
+    recovered.damaged = true;
     std::uint8_t length[kLengthBytes];
     if (left < kFrameBytes || !ReadExactly(in, length, sizeof length)) break;
     const std::uint32_t size = GetU32(length);
@@ -391,12 +393,10 @@ RecoveredJournal ReadJournal(const std::filesystem::path& file) {
     const std::size_t roomForRecords = (size - kPayloadHead - kStateLengthBytes) / kRecordSize;
     bool sound = Crc32(payload, size) == GetU32(payload + size) && count <= roomForRecords &&
                  kept + count <= kMostJournalRecords;
-    std::span<const std::uint8_t> ownState;
+    const std::uint8_t* stateAt = payload + kPayloadHead + count * kRecordSize;
     if (sound) {
-      const std::uint8_t* stateAt = payload + kPayloadHead + count * kRecordSize;
-      ownState = {stateAt + kStateLengthBytes, GetU32(stateAt)};
-      sound = ownState.size() == size - kPayloadHead - count * kRecordSize - kStateLengthBytes &&
-              ReadState(ownState, tried);
+      const std::size_t stateSize = size - kPayloadHead - count * kRecordSize - kStateLengthBytes;
+      sound = GetU32(stateAt) == stateSize && ReadState({stateAt + kStateLengthBytes, stateSize}, tried);
     }
     if (!sound) {
       recovered.dropped += std::min(count, (std::size_t{size} - kPayloadHead) / kRecordSize);
@@ -409,8 +409,9 @@ RecoveredJournal ReadJournal(const std::filesystem::path& file) {
     records.resize(kept);
     records.resize(kept + count);
     std::memcpy(records.data() + kept, payload + kPayloadHead, count * kRecordSize);
-    state.assign(ownState.begin(), ownState.end());
+    state.assign(stateAt + kStateLengthBytes, payload + size);
     whole = true;
+    recovered.damaged = false;
   }
   if (!whole) return recovered;  // nothing to recover: no block was written whole
 

@@ -123,6 +123,7 @@ class RecordingJournal : public UnsavedRecords {
 struct RecoveredJournal {
   Recording recording;       // its records and its state after them
   std::int64_t dropped = 0;  // records of blocks that were torn or damaged
+  bool damaged = false;      // it goes on after its last whole block (torn, or damaged)
 };
 
 // Reads a journal a block at a time; raises CFileException for a file that

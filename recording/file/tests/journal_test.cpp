@@ -180,6 +180,8 @@ TEST_F(JournalTest, ADamagedJournalGivesBackTheWholeBlocksBeforeTheDamage) {
     const RecoveredJournal recovered = ReadJournal(damaged);
     EXPECT_EQ(recovered.recording.store.Size(), recordsBefore[blocks]) << "cut at " << length;
     EXPECT_LE(recovered.dropped, static_cast<std::int64_t>(9 - recordsBefore[blocks])) << "cut at " << length;
+    const bool atABlocksEnd = length == sizeof kJournalMagic || (blocks > 0 && blockEnds[blocks - 1] == length);
+    EXPECT_EQ(recovered.damaged, !atABlocksEnd) << "cut at " << length;
   }
   // A changed byte in the second block: the first comes back, the seven
   // records of the second and third are counted as dropped.
@@ -248,6 +250,7 @@ TEST_F(JournalTest, HugeDeclaredLengthsTakeNoMemory) {
     WriteBytes(file_, bytes, bytes.size());
     const RecoveredJournal recovered = ReadJournal(file_);
     EXPECT_EQ(recovered.recording.store.Size(), 0u) << length;
+    EXPECT_TRUE(recovered.damaged) << length;
   }
   constexpr std::uint32_t kDeclared = 512u << 20;
   std::vector<std::uint8_t> bytes = Magic();
@@ -271,6 +274,7 @@ TEST_F(JournalTest, AnEmptyJournalIsNoRecordsAndIsTakenOver) {
   const RecoveredJournal empty = ReadJournal(file_);
   EXPECT_EQ(empty.recording.store.Size(), 0u);
   EXPECT_EQ(empty.dropped, 0);
+  EXPECT_FALSE(empty.damaged);
   {
     RecordingJournal journal(file_, parts_, Meter);
     journal.Begin();
@@ -365,7 +369,7 @@ TEST_F(JournalTest, AFullDiskOrAReadOnlyFolderIsToldAndTheFileEndsWhole) {
   EXPECT_LT(status.records, static_cast<std::int64_t>(store_.Size()));
   const RecoveredJournal recovered = ReadJournal(file);
   EXPECT_EQ(static_cast<std::int64_t>(recovered.recording.store.Size()), status.records);
-  EXPECT_EQ(recovered.dropped, 0);
+  EXPECT_FALSE(recovered.damaged) << "the failed write left part of a block";
   EXPECT_NE(JournalFailureMessage(status, 1).find(u"It holds " + NumberText(status.records) + u" records"),
             std::u16string::npos);
 }
