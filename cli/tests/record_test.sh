@@ -173,6 +173,20 @@ refused 1 "was not found" "$work/none.journal"
 refused 2 "give the file to write" "$work/sim"
 refused 2 "usage" a b c
 [ ! -e "$work/other.vdmm" ] || fail "recover wrote a file from what is no journal"
+mkfifo "$work/pipe.journal"
+err="$(timeout 10 "$cli" recover "$work/pipe.journal" "$work/pipe.vdmm" 2>&1)"; code=$?
+[ $code -eq 1 ] && grep -qF "is not a regular file" <<<"$err" || fail "recover of a pipe: exit $code: $err"
+
+# A 2 GiB journal whose first block declares nearly all of it (a file with
+# a hole): read a block at a time, it is refused at once and with no more
+# memory than a block.
+if [ -z "$under_wine" ]; then
+  printf 'QRVJRNL1\xf0\xff\xff\x7f' >"$work/huge.journal"
+  truncate -s 2G "$work/huge.journal"
+  err="$(ulimit -v 400000; timeout 20 "$cli" recover "$work/huge.journal" "$work/huge.vdmm" 2>&1)"; code=$?
+  [ $code -eq 1 ] && grep -qF "is damaged before its first whole block" <<<"$err" || fail "2 GiB: exit $code: $err"
+  rm "$work/huge.journal"
+fi
 
 # The cable pulled without --reconnect: the error, the file of what was
 # recorded, exit 1.

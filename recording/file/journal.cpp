@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <span>
 
 #include "base/crc32.h"
@@ -357,31 +358,41 @@ std::int64_t DeclaredRecords(CFile& in, std::uint32_t size, std::uint64_t left) 
   return declared;
 }
 
-}  // namespace
+// The whole blocks of a journal, read in order from its start.
+struct BlockScan {
+  std::vector<_RECORD_DATA> records;
+  std::vector<std::uint8_t> state;  // the last whole block's
+  std::size_t blocks = 0;           // whole blocks taken
+  std::int64_t dropped = 0;         // records that the blocks after them declare
+  bool damaged = false;             // the file goes on after them
+  // With each state tried: the whole blocks up to the last whole block
+  // whose state reads, and the records the whole blocks after it add.
+  std::size_t readableBlocks = 0;
+  std::int64_t addedAfterReadable = 0;
+};
 
-RecoveredJournal ReadJournal(const std::filesystem::path& file) {
+// Up to `mostBlocks` whole blocks; with `tryStates` each block's state is
+// read as well (the slow way, when the last one does not read).
+BlockScan ScanBlocks(const std::filesystem::path& file, std::size_t mostBlocks, bool tryStates) {
   CFile in(file, CFile::Mode::read);
   char magic[sizeof kJournalMagic];
   if (!ReadExactly(in, magic, sizeof magic) || std::memcmp(magic, kJournalMagic, sizeof magic) != 0) {
     throw CArchiveException(CArchiveException::Cause::generic, file);
   }
-
-  RecoveredJournal recovered;
-  std::vector<_RECORD_DATA> records;
+  BlockScan scan;
+  std::vector<_RECORD_DATA>& records = scan.records;
   std::vector<std::uint8_t> block;  // the payload and checksum of the block being read
-  std::vector<std::uint8_t> state;  // that of the last whole block
-  bool whole = false;               // a whole block was read
-  Recording tried;                  // where each block's state is tried
+  Recording tried;
   // Whole blocks, in order, up to the first that is torn or damaged.
-  for (;;) {
+  while (scan.blocks < mostBlocks) {
     const std::uint64_t left = in.Remaining();
     if (left == 0) break;  // the end, after a whole block
-    recovered.damaged = true;
+    scan.damaged = true;
     std::uint8_t length[kLengthBytes];
     if (left < kFrameBytes || !ReadExactly(in, length, sizeof length)) break;
     const std::uint32_t size = GetU32(length);
     if (size < kPayloadHead + kStateLengthBytes || size > kMostPayload || std::uint64_t{size} + kFrameBytes > left) {
-      recovered.dropped += DeclaredRecords(in, size, left);
+      scan.dropped += DeclaredRecords(in, size, left);
       break;
     }
     block.resize(std::size_t{size} + kLengthBytes);
@@ -391,32 +402,58 @@ RecoveredJournal ReadJournal(const std::filesystem::path& file) {
     const std::size_t count = GetU32(payload + 4);
     const std::size_t kept = records.size() - std::min<std::size_t>(dropped, records.size());
     const std::size_t roomForRecords = (size - kPayloadHead - kStateLengthBytes) / kRecordSize;
-    bool sound = Crc32(payload, size) == GetU32(payload + size) && count <= roomForRecords &&
-                 kept + count <= kMostJournalRecords;
     const std::uint8_t* stateAt = payload + kPayloadHead + count * kRecordSize;
-    if (sound) {
-      const std::size_t stateSize = size - kPayloadHead - count * kRecordSize - kStateLengthBytes;
-      sound = GetU32(stateAt) == stateSize && ReadState({stateAt + kStateLengthBytes, stateSize}, tried);
-    }
+    const bool sound = Crc32(payload, size) == GetU32(payload + size) && count <= roomForRecords &&
+                       kept + count <= kMostJournalRecords &&
+                       GetU32(stateAt) == size - kPayloadHead - count * kRecordSize - kStateLengthBytes;
     if (!sound) {
-      recovered.dropped += std::min(count, (std::size_t{size} - kPayloadHead) / kRecordSize);
+      scan.dropped += std::min(count, (std::size_t{size} - kPayloadHead) / kRecordSize);
       const std::uint64_t after = in.Remaining();
       if (after >= kFrameBytes && ReadExactly(in, length, sizeof length)) {
-        recovered.dropped += DeclaredRecords(in, GetU32(length), after);
+        scan.dropped += DeclaredRecords(in, GetU32(length), after);
       }
       break;
     }
     records.resize(kept);
     records.resize(kept + count);
     std::memcpy(records.data() + kept, payload + kPayloadHead, count * kRecordSize);
-    state.assign(stateAt + kStateLengthBytes, payload + size);
-    whole = true;
-    recovered.damaged = false;
+    scan.state.assign(stateAt + kStateLengthBytes, payload + size);
+    ++scan.blocks;
+    scan.damaged = false;
+    if (!tryStates) continue;
+    scan.addedAfterReadable += static_cast<std::int64_t>(count);
+    if (ReadState(scan.state, tried)) {
+      scan.readableBlocks = scan.blocks;
+      scan.addedAfterReadable = 0;
+    }
   }
-  if (!whole) return recovered;  // nothing to recover: no block was written whole
+  return scan;
+}
 
+}  // namespace
+
+// One pass takes the whole blocks; only when the last one's state does not
+// read (a state written wrong: its checksum matches) do two more find the
+// last block whose state reads and take the blocks up to it.
+RecoveredJournal ReadJournal(const std::filesystem::path& file) {
+  constexpr std::size_t kEveryBlock = std::numeric_limits<std::size_t>::max();
+  BlockScan scan = ScanBlocks(file, kEveryBlock, false);
+  RecoveredJournal recovered;
   Recording& recording = recovered.recording;
-  ReadState(state, recording);  // read once already
+  if (scan.blocks > 0 && !ReadState(scan.state, recording)) {
+    const BlockScan tried = ScanBlocks(file, kEveryBlock, true);
+    const std::int64_t declaredAfterWhole = scan.dropped;
+    scan = ScanBlocks(file, tried.readableBlocks, false);
+    scan.dropped = tried.addedAfterReadable + declaredAfterWhole;
+    scan.damaged = true;
+    recording = {};
+    if (scan.blocks > 0) ReadState(scan.state, recording);
+  }
+  recovered.dropped = scan.dropped;
+  recovered.damaged = scan.damaged;
+  if (scan.blocks == 0) return recovered;  // nothing to recover: no block was written whole
+
+  std::vector<_RECORD_DATA>& records = scan.records;
   RecordStore& store = recording.store;
   // A run that never stopped ends at its last record, not at the stop of
   // an earlier run.

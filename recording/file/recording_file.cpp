@@ -45,7 +45,9 @@ void RecordFromDisk(_RECORD_DATA& record) {
 void StoreRecords(CArchive& archive, const RecordStore& store) {
   const std::int32_t count = store.recordCount();
   archive << count;
-  std::vector<std::uint8_t> chunk(kChunkRecords * kRecordSize);
+  // No larger than the records: the journal writes a state without any
+  // for each record taken.
+  std::vector<std::uint8_t> chunk(std::min<std::size_t>(count, kChunkRecords) * kRecordSize);
   for (std::int32_t first = 0; first < count; first += kChunkRecords) {
     const std::int32_t n = std::min<std::int32_t>(kChunkRecords, count - first);
     for (std::int32_t i = 0; i < n; ++i) RecordToDisk(store.At(first + i), chunk.data() + i * kRecordSize);

@@ -193,30 +193,40 @@ TEST_F(JournalTest, ADamagedJournalGivesBackTheWholeBlocksBeforeTheDamage) {
   EXPECT_EQ(recovered.dropped, 7);
 }
 
-// A block whose checksum matches what was written, but whose state is no
-// recording's (the signature spoilt, then the checksum made anew).
-TEST_F(JournalTest, ABlockWhoseStateDoesNotReadIsDamage) {
+// Blocks whose checksums match what was written, but whose states are no
+// recording's (the signature spoilt, then the checksum made anew): the
+// recording is the last block whose state reads, with the blocks before
+// it; the state of a block before that one is not the recording's and
+// does not matter.
+TEST_F(JournalTest, TheLastBlockWhoseStateReadsIsTheRecording) {
   const std::vector<std::size_t> blockEnds = ThreeBlocks();
   const std::vector<std::uint8_t> whole = Bytes(file_);
   const struct {
-    std::size_t block;
+    std::vector<std::size_t> spoilt;
     std::size_t back;
     std::int64_t dropped;
-  } kCases[] = {{2, 5, 4}, {1, 2, 7}, {0, 0, 9}};
+  } kCases[] = {{{2}, 5, 4}, {{1, 2}, 2, 7}, {{0, 1, 2}, 0, 9}, {{1}, 9, 0}, {{0, 2}, 5, 4}};
   for (const auto& c : kCases) {
     std::vector<std::uint8_t> bytes = whole;
-    const std::size_t start = c.block == 0 ? sizeof kJournalMagic : blockEnds[c.block - 1];
-    const std::uint32_t size = GetU32(bytes, start);
-    const std::size_t payload = start + 4;
-    const std::size_t records = GetU32(bytes, payload + 4);
-    const std::size_t state = payload + 8 + records * sizeof(_RECORD_DATA) + 4;
-    bytes[state + 4] ^= 0x20;  // the first letter of the signature, after its marker and length
-    PutU32(bytes, payload + size, Crc32(&bytes[payload], size));
+    for (const std::size_t block : c.spoilt) {
+      const std::size_t start = block == 0 ? sizeof kJournalMagic : blockEnds[block - 1];
+      const std::uint32_t size = GetU32(bytes, start);
+      const std::size_t payload = start + 4;
+      const std::size_t records = GetU32(bytes, payload + 4);
+      const std::size_t state = payload + 8 + records * sizeof(_RECORD_DATA) + 4;
+      bytes[state + 4] ^= 0x20;  // the first letter of the signature, after its marker and length
+      PutU32(bytes, payload + size, Crc32(&bytes[payload], size));
+    }
     const fs::path damaged = folder_ / "state.journal";
     WriteBytes(damaged, bytes, bytes.size());
     const RecoveredJournal recovered = ReadJournal(damaged);
-    EXPECT_EQ(recovered.recording.store.Size(), c.back) << "block " << c.block;
-    EXPECT_EQ(recovered.dropped, c.dropped) << "block " << c.block;
+    const std::string which = testing::PrintToString(c.spoilt);
+    EXPECT_EQ(recovered.recording.store.Size(), c.back) << which;
+    EXPECT_EQ(recovered.dropped, c.dropped) << which;
+    EXPECT_EQ(recovered.damaged, c.dropped > 0) << which;
+    if (c.back > 0) {
+      EXPECT_EQ(recovered.recording.store.recordSerial, u"23120815") << which;
+    }
   }
 }
 
