@@ -237,26 +237,36 @@ err="$(timeout 20 "$cli" record "$work/left.vdmm" --port 9 2>&1)"; code=$?
 [ $code -eq 1 ] && grep -qF "recover $work/left.vdmm.journal" <<<"$err" || fail "left journal: exit $code: $err"
 cmp -s "$work/killed.vdmm.journal" "$work/left.vdmm.journal" || fail "left journal: changed"
 
-# Two runs into one file at once: the first to start claims it, the other
-# is refused at its start, and the first's records are all in the file.
-for n in 1 2; do
-  timeout 60 "$cli" record "$work/twice.vdmm" --port 9 --fast 1 --count 20 >"$work/out$n" 2>"$work/err$n" &
-  pids[n]=$!
-done
-codes=""
-for n in 1 2; do wait "${pids[n]}"; codes="$codes$?"; done
-case "$codes" in
-  01) winner=1 loser=2 ;;
-  10) winner=2 loser=1 ;;
-  *)
-    fail "twice: exits $codes: $(cat "$work/err1" "$work/err2")"
-    winner=1 loser=2
-    ;;
-esac
-[ "$(cat "$work/out$winner")" = "records: 20" ] && [ "$(info "$work/twice.vdmm" records)" = 20 ] ||
-  fail "twice: the run that went on: $(cat "$work/out$winner") $(cat "$work/err$winner")"
-grep -qF "another recording into $work/twice.vdmm is running" "$work/err$loser" ||
-  grep -qF "$work/twice.vdmm exists" "$work/err$loser" || fail "twice: the refused run: $(cat "$work/err$loser")"
+# Two runs into one file at once, each with a meter of its own: the first
+# to start claims the file, the other is refused at its start, and the
+# first's records are all in the file.
+if [ -n "$under_wine" ]; then
+  echo "SKIP: two runs at once under Wine (a second meter's port restarts Wine's server, ending the first run)"
+else
+  "$sim" --port-number 10 --model RV7361 </dev/null >"$work/sim10" &
+  second_meter=$!
+  for _ in $(seq 100); do [ -L "$work/COM10" ] && break; sleep 0.05; done
+  for n in 1 2; do
+    timeout 60 "$cli" record "$work/twice.vdmm" --port $((8 + n)) --fast 1 --count 20 >"$work/out$n" 2>"$work/err$n" &
+    pids[n]=$!
+  done
+  codes=""
+  for n in 1 2; do wait "${pids[n]}"; codes="$codes$?"; done
+  kill $second_meter
+  wait $second_meter 2>/dev/null
+  case "$codes" in
+    01) winner=1 loser=2 ;;
+    10) winner=2 loser=1 ;;
+    *)
+      fail "twice: exits $codes: $(cat "$work/err1" "$work/err2")"
+      winner=1 loser=2
+      ;;
+  esac
+  [ "$(cat "$work/out$winner")" = "records: 20" ] && [ "$(info "$work/twice.vdmm" records)" = 20 ] ||
+    fail "twice: the run that went on: $(cat "$work/out$winner") $(cat "$work/err$winner")"
+  grep -qF "another recording into $work/twice.vdmm is running" "$work/err$loser" ||
+    fail "twice: the refused run: $(cat "$work/err$loser")"
+fi
 
 # A file that appears at the recording's name during the run is not
 # replaced: the records stay in the journal, and recover writes them
