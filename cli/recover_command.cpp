@@ -58,8 +58,7 @@ int RecoverCommand(const std::vector<std::string>& args) {
   const std::int64_t records = recording.store.recordCount();
   if (records == 0 && !recovered.damaged) {
     // A run that ended before its first record: nothing was lost.
-    std::cerr << "rv7300s-cli: " << journal << " holds no record: nothing was lost, and " << out
-              << " is not written\n";
+    std::cerr << "rv7300s-cli: " << journal << " holds no record: nothing was lost, and " << out << " is not written\n";
     std::cout << "records: 0\n";
     return 0;
   }

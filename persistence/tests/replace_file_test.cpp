@@ -165,8 +165,8 @@ TEST(ReplaceFile, ANewFileOnlyNeverGoesOverWhatHasTheName) {
   EXPECT_EQ(made, 1);
   EXPECT_EQ(refused, 1);
   EXPECT_TRUE(Contents(target) == "a" || Contents(target) == "b");
-  EXPECT_EQ(Names(folder.path()), (std::set<std::string>{"victim", "there-before", "link", "dangling-link",
-                                                          "appears-meanwhile", "new.csv"}))
+  EXPECT_EQ(Names(folder.path()),
+            (std::set<std::string>{"victim", "there-before", "link", "dangling-link", "appears-meanwhile", "new.csv"}))
       << "a temporary file was left";
 }
 
