@@ -114,21 +114,28 @@ if [ -z "$under_wine" ]; then
 fi
 
 # kill -9: each record is in the journal as soon as it is taken, so every
-# record the status line told of before the kill comes back.  The plain
-# status line comes every 5 s.
-"$cli" record "$work/killed.vdmm" --port 9 --fast 1 >/dev/null 2>"$work/err" &
-pid=$!
-for _ in $(seq 300); do [ "$(grep -c '^records' "$work/err")" -ge 2 ] && break; sleep 0.1; done
-seen="$(grep '^records' "$work/err" | tail -1 | cut -d' ' -f2)"
-# (Under Wine $pid is the script that runs the program: its children go too.)
-{ pkill -KILL -P $pid; kill -KILL $pid; wait $pid; } 2>/dev/null
-[ "${seen:-0}" -gt 0 ] || fail "kill: no status line with records: $(cat "$work/err")"
-out="$("$cli" recover "$work/killed.vdmm.journal" 2>"$work/err")"; code=$?
-[ $code -eq 0 ] || fail "recover: exit $code: $(cat "$work/err")"
-recovered="$(info "$work/killed.vdmm" records)"
-[ "$out" = "records: $recovered" ] || fail "recover printed '$out', the file holds $recovered"
-[ "${recovered:-0}" -ge "$seen" ] || fail "recover: $recovered records, $seen seen before the kill"
-[ -s "$work/killed.vdmm.journal" ] || fail "recover removed the journal"
+# record the status line told of before the kill comes back.  The status
+# line is redrawn every 200 ms on a terminal (script(1) gives the program
+# one; every 5 s otherwise, as under Wine): each kill comes a random moment
+# into a run, right after the latest count is read.
+latest() { tr '\r' '\n' <"$work/err" | grep -o 'records [0-9]*' | tail -1 | cut -d' ' -f2; }
+for name in killed-1 killed-2 killed; do
+  script -qfc "exec \"$cli\" record \"$work/$name.vdmm\" --port 9 --fast 1 >/dev/null" /dev/null >"$work/err" &
+  terminal=$!
+  for _ in $(seq 300); do [ "$(latest)" -gt 0 ] 2>/dev/null && break; sleep 0.1; done
+  sleep "$((RANDOM % 3)).$((RANDOM % 10))"
+  seen="$(latest)"
+  pid="$(pgrep -P $terminal)"
+  # (Under Wine $pid is the script that runs the program: its children go too.)
+  { pkill -KILL -P $pid; kill -KILL $pid; wait $terminal; } 2>/dev/null
+  [ "${seen:-0}" -gt 0 ] || fail "kill: no status line with records: $(cat "$work/err")"
+  out="$("$cli" recover "$work/$name.vdmm.journal" 2>"$work/err")"; code=$?
+  [ $code -eq 0 ] || fail "recover: exit $code: $(cat "$work/err")"
+  recovered="$(info "$work/$name.vdmm" records)"
+  [ "$out" = "records: $recovered" ] || fail "recover printed '$out', the file holds $recovered"
+  [ "${recovered:-0}" -ge "$seen" ] || fail "recover: $recovered records, $seen seen before the kill"
+  [ -s "$work/$name.vdmm.journal" ] || fail "recover removed the journal"
+done
 
 # A torn last block: the blocks before it, and how many records it held.
 cp "$work/killed.vdmm.journal" "$work/torn.journal"
