@@ -87,8 +87,12 @@ std::optional<RecordOptions> ParseOptions(const std::vector<std::string>& args) 
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& option = args[i];
-    if (option == "--reconnect" || option == "--force") {
-      (option == "--force" ? options.force : options.reconnect) = true;
+    if (option == "--reconnect") {
+      options.reconnect = true;
+      continue;
+    }
+    if (option == "--force") {
+      options.force = true;
       continue;
     }
     if (option.rfind("--", 0) != 0) {

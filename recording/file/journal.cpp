@@ -40,7 +40,9 @@ std::uint32_t GetU32(const std::uint8_t* in) {
   return value;
 }
 
-std::span<const std::uint8_t> MagicBytes() { return {reinterpret_cast<const std::uint8_t*>(kJournalMagic), 8}; }
+std::span<const std::uint8_t> MagicBytes() {
+  return {reinterpret_cast<const std::uint8_t*>(kJournalMagic), sizeof kJournalMagic};
+}
 
 std::vector<std::uint8_t> Frame(const std::vector<std::uint8_t>& payload) {
   std::vector<std::uint8_t> frame;

@@ -76,7 +76,8 @@ class RecordingJournal : public UnsavedRecords {
   // A write or sync failed (a full disk): the recording goes on in memory.
   bool Failed() const { return Status().failed; }
   // `told` runs once when a write or a sync fails, on the thread that
-  // found it (mostly the journal's own): the window shows the failure.
+  // found it (mostly the journal's own, which it may ask Status() but not
+  // call otherwise): the window shows JournalFailureMessage.
   void OnFailure(std::function<void()> told);
 
  private:

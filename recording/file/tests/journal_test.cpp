@@ -4,8 +4,10 @@
 // it; what is no journal or no file is refused at once, with no more
 // memory than a block; an empty journal is no records and is taken over;
 // a full disk or a read-only folder is told, and the file ends whole.
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -233,19 +235,26 @@ TEST_F(JournalTest, TheLastBlockWhoseStateReadsIsTheRecording) {
 TEST_F(JournalTest, WhatIsNoJournalOrNoFileIsRefusedAtOnce) {
   WriteBytes(file_, {'Q', 'u', 'o', 'r', 'v', 'i', 'a', '!', 0, 0}, 10);
   EXPECT_THROW(ReadJournal(file_), CArchiveException);
+  EXPECT_THROW(ReadJournal(folder_.path()), CFileException);
+  // A link to a journal is read through.
+  fs::remove(file_);
+  ThreeBlocks();
+  const fs::path link = folder_ / "link.journal";
+  std::error_code error;
+  fs::create_symlink(file_, link, error);
+  if (error) GTEST_SKIP() << "this system makes no symbolic links here: " << error.message();
+  EXPECT_EQ(ReadJournal(link).recording.store.Size(), 9u);
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no named pipes in its file system";
+#else
   // A pipe is never waited on, named directly or by a link.
   const fs::path pipe = folder_ / "pipe.journal";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   EXPECT_THROW(ReadJournal(pipe), CFileException);
-  const fs::path link = folder_ / "link.journal";
+  fs::remove(link);
   fs::create_symlink(pipe, link);
   EXPECT_THROW(ReadJournal(link), CFileException);
-  // A link to a journal is read through.
-  fs::remove(file_);
-  ThreeBlocks();
-  fs::remove(link);
-  fs::create_symlink(file_, link);
-  EXPECT_EQ(ReadJournal(link).recording.store.Size(), 9u);
+#endif
 }
 
 // A length beyond what a block can be, or beyond the file, allocates
@@ -268,12 +277,17 @@ TEST_F(JournalTest, HugeDeclaredLengthsTakeNoMemory) {
   PutU32(bytes, sizeof kJournalMagic, kDeclared);
   WriteBytes(file_, bytes, bytes.size());
   fs::resize_file(file_, bytes.size() + kDeclared + 4);
+#ifdef _WIN32
+  EXPECT_EQ(ReadJournal(file_).recording.store.Size(), 0u);
+  GTEST_SKIP() << "the process's peak memory is measured with getrusage, which Windows lacks";
+#else
   rusage before{}, after{};
   getrusage(RUSAGE_SELF, &before);
   const RecoveredJournal recovered = ReadJournal(file_);
   getrusage(RUSAGE_SELF, &after);
   EXPECT_EQ(recovered.recording.store.Size(), 0u);
   EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kB more at most";
+#endif
 }
 
 // A run ended before its first record leaves the signature alone: no
@@ -338,6 +352,9 @@ TEST_F(JournalTest, ARunThatNeverStoppedEndsAtItsLastRecord) {
 // fills is told once, and the file ends with its last whole block, which
 // is what the journal says it holds.
 TEST_F(JournalTest, AFullDiskOrAReadOnlyFolderIsToldAndTheFileEndsWhole) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a small disk is a file system mounted for the test, which is Linux's";
+#else
   {
     SmallDisk readOnly(folder_ / "ro", 64 * 1024, true);
     if (!readOnly.mounted()) GTEST_SKIP() << "mounting a file system needs a privilege this test lacks";
@@ -382,6 +399,7 @@ TEST_F(JournalTest, AFullDiskOrAReadOnlyFolderIsToldAndTheFileEndsWhole) {
   EXPECT_FALSE(recovered.damaged) << "the failed write left part of a block";
   EXPECT_NE(JournalFailureMessage(status, 1).find(u"It holds " + NumberText(status.records) + u" records"),
             std::u16string::npos);
+#endif
 }
 
 }  // namespace
