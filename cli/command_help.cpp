@@ -146,12 +146,13 @@ const ProgramHelp kHelp{
             },
             {
                 .name = "memory",
-                .arguments = "OUT.csv [--port N] [--language en|ja] [--decimal .|,] [--separator ,|;]",
+                .arguments = "OUT.csv [--port N] [--language en|ja] [--decimal .|,] [--separator ,|;] [--force]",
                 .summary = "the meter's memory into a CSV file",
                 .paragraphs =
                     {
                         "Downloads the readings an RV7361 or RV7362 keeps in its memory into OUT.csv, telling "
-                        "the progress and the time remaining on standard error.",
+                        "the progress and the time remaining on standard error. An existing OUT.csv is replaced "
+                        "only with `--force`.",
                     },
                 .options =
                     {
@@ -159,11 +160,14 @@ const ProgramHelp kHelp{
                         {"--language en|ja", "the words of the CSV (default: the user's locale)"},
                         {"--decimal .|,", "the decimal mark (default `.`)"},
                         {"--separator ,|;", "the list separator (default `,`); a comma is not both"},
+                        {"--force", "replace an existing OUT.csv"},
                     },
                 .exits =
                     {
                         {0, "complete, or nothing stored"},
-                        {1, "not all read: no meter, a model without a memory, a read or write error"},
+                        {1,
+                         "not all read: no meter, a model without a memory, a read or write error; or OUT.csv "
+                         "exists"},
                         kUsage,
                     },
             },
@@ -193,12 +197,14 @@ const ProgramHelp kHelp{
             {
                 .name = "export",
                 .arguments = "FILE.vdmm OUT.csv [--language en|ja] [--decimal .|,] [--separator ,|;] "
-                             "[--time real|relative]",
+                             "[--time real|relative] [--force]",
                 .summary = "the window's CSV export of a recording",
                 .paragraphs =
                     {
                         "The window's CSV export, from the recording file's own settings; the options override "
                         "them. What the CSV cannot hold is said on standard error.",
+                        "OUT.csv is never FILE.vdmm itself, however it is spelt or linked (a usage error), and "
+                        "an existing OUT.csv is replaced only with `--force`.",
                     },
                 .options =
                     {
@@ -206,28 +212,36 @@ const ProgramHelp kHelp{
                         {"--decimal .|,", "the decimal mark"},
                         {"--separator ,|;", "the list separator; a comma is not both"},
                         {"--time real|relative", "times of day, or from the first record"},
+                        {"--force", "replace an existing OUT.csv"},
                     },
                 .exits =
                     {
                         {0, "written"},
-                        {1, "the recording cannot be read, or the CSV cannot be written"},
+                        {1, "the recording cannot be read, the CSV cannot be written, or OUT.csv exists"},
                         kUsage,
                     },
             },
             {
                 .name = "record",
                 .arguments = "OUT.vdmm [--port N] [--interval SECONDS | --fast TENTHS] [--count N | --time HH:MM:SS] "
-                             "[--csv OUT.csv] [--reconnect]",
+                             "[--csv OUT.csv [--force]] [--reconnect]",
                 .summary = "the window's recording, headless",
                 .paragraphs =
                     {
                         "Runs the window's recording engine without a window, at the interval and for the "
                         "records or the time the options give, or until Ctrl+C, SIGTERM or a closed terminal.",
-                        "While it runs its records also go, once a second, into the journal "
-                        "`OUT.vdmm.journal`; at the end it writes `OUT.vdmm` (and the CSV) through the safe "
-                        "replace, prints \"records: N\", removes the journal and exits 0 (1 when no record was "
-                        "taken). A status line on standard error shows the records, the last reading, the time "
-                        "elapsed and what remains (redrawn in place on a terminal, a line every 5 s otherwise).",
+                        "It makes its journal `OUT.vdmm.journal` at its start, and each record goes into it as "
+                        "it is taken, synced to the disk at least once a second: a kill loses at most the record "
+                        "being taken, a power cut at most the last second. At the end it writes `OUT.vdmm` (and "
+                        "the CSV) through the safe replace, prints \"records: N\", removes the journal and exits "
+                        "0 (1 when no record was taken). A status line on standard error shows the records, the "
+                        "last reading, the time elapsed and what remains (redrawn in place on a terminal, a line "
+                        "every 5 s otherwise).",
+                        "A journal that cannot be made and synced (a full disk, a read-only folder) refuses the "
+                        "run at its start. One that cannot be written during the run (the disk filled) is told "
+                        "at once, with the records it holds; the run goes on in memory, and if `OUT.vdmm` "
+                        "cannot be written at the end either, the last message tells which file holds how many "
+                        "records and how many are lost as the program ends.",
                         "A communication error ends the run with the file of what was recorded and exit 1; "
                         "with `--reconnect` the run waits for the meter (the window's automatic connection with "
                         "the recording continued). When it answers again the meter is given back the run's "
@@ -239,9 +253,13 @@ const ProgramHelp kHelp{
                         "switched on again: a new zero would be another reference); otherwise it ends there, "
                         "the file as it was, with a message that names the change (exit 1). A change of "
                         "function, PEAK or REL at the meter while it answers ends the run as it does the "
-                        "window's (exit 1). `record` refuses an existing `OUT.vdmm` and a journal an earlier run "
-                        "left there.",
-"A record taken while the meter gives no reading (it answers CMD ERR, or its reply is "
+                        "window's (exit 1).",
+                        "`record` refuses an existing `OUT.vdmm`, a second run into the same file, and a journal "
+                        "an earlier run left there with records (it takes over one that holds none). It never "
+                        "replaces a file that appears at `OUT.vdmm` during the run: the records then stay in the "
+                        "journal for `recover`. The CSV is never the recording itself or its journal; an "
+                        "existing one is replaced only with `--force`.",
+                        "A record taken while the meter gives no reading (it answers CMD ERR, or its reply is "
                         "too long) holds none: it shows the blank pattern, and the statistics leave it out; the "
                         "end of the run says how many records hold no reading, and why. A reply that cannot be "
                         "(a status flag other than 0 or 1, a count past its range's full scale) is asked for "
@@ -257,14 +275,15 @@ const ProgramHelp kHelp{
                          "records for so long (each field 0-99, at least one interval; not with `--fast`); a gap "
                          "of a reconnection does not count"},
                         {"--csv OUT.csv", "also the window's CSV export of the recording"},
+                        {"--force", "replace an existing OUT.csv (OUT.vdmm is never replaced)"},
                         {"--reconnect", "after a lost connection, wait for the meter and go on with the run"},
                     },
                 .exits =
                     {
                         {0, "ended and written"},
                         {1,
-                         "no record taken, the connection lost, the run ended by the meter, or a file that "
-                         "exists or cannot be written"},
+                         "no record taken, the connection lost, the run ended by the meter, a journal that "
+                         "cannot be made, or a file that exists or cannot be written"},
                         kUsage,
                     },
             },
@@ -278,13 +297,14 @@ const ProgramHelp kHelp{
                         "aside or as its last discarded run) to `OUT.vdmm`, by default the journal's name without "
                         "`.journal`, and prints "
                         "\"records: N\". Of a damaged journal it keeps every whole block before the damage and "
-                        "says on standard error how many records were lost. It refuses an existing `OUT.vdmm` "
-                        "and a journal that a running recording still writes; the journal stays until you "
-                        "remove it.",
+                        "says on standard error how many records were lost; of one that holds no record (a run "
+                        "ended before its first) it says so, prints \"records: 0\" and writes nothing. It "
+                        "refuses an existing `OUT.vdmm` (also one that appears while it writes) and a journal "
+                        "that a running recording still writes; the journal stays until you remove it.",
                     },
                 .exits =
                     {
-                        {0, "written"},
+                        {0, "written, or the journal holds no record"},
                         {1, "refused, the journal unreadable, or the file not written"},
                         kUsage,
                     },

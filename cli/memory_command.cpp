@@ -1,5 +1,6 @@
 #include "cli/memory_command.h"
 
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -57,25 +58,37 @@ int MemoryCommand(const std::vector<std::string>& args) {
   std::optional<int> port;
   int language = JapaneseUserLocale() ? 0 : 1;
   int decimal = 0, separator = 0;
-  for (std::size_t i = 1; i < args.size(); i += 2) {
+  bool force = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--force") {
+      force = true;
+      continue;
+    }
     if (i + 1 >= args.size()) return Usage(args[i] + " needs a value");
-    const std::string& value = args[i + 1];
+    const std::string& option = args[i];
+    const std::string& value = args[++i];
     const auto number = ParseDecimal(value);
-    if (args[i] == "--port" && number && *number >= kFirstComPort && *number <= kLastComPort) {
+    if (option == "--port" && number && *number >= kFirstComPort && *number <= kLastComPort) {
       port = number;
-    } else if (args[i] == "--language" && (value == "en" || value == "ja")) {
+    } else if (option == "--language" && (value == "en" || value == "ja")) {
       language = value == "ja" ? 0 : 1;
-    } else if (args[i] == "--decimal" && (value == "." || value == ",")) {
+    } else if (option == "--decimal" && (value == "." || value == ",")) {
       decimal = value == "," ? 1 : 0;
-    } else if (args[i] == "--separator" && (value == "," || value == ";")) {
+    } else if (option == "--separator" && (value == "," || value == ";")) {
       separator = value == ";" ? 1 : 0;
     } else {
-      return Usage("bad option " + args[i] + " " + value);
+      return Usage("bad option " + option + " " + value);
     }
   }
   if (decimal == 1 && separator == 0) {
     std::cerr << "rv7300s-cli: a comma cannot be both the decimal mark and the separator\n";
     return kUsageError;
+  }
+  const std::filesystem::path file = args[0];
+  std::error_code error;
+  if (!force && std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
+    std::cerr << "rv7300s-cli: " << file.string() << " exists; --force replaces it\n";
+    return kFailure;
   }
   SetCatalogueLanguage(language);
 
@@ -116,7 +129,8 @@ int MemoryCommand(const std::vector<std::string>& args) {
   };
 
   MemoryDownloadSetup setup;
-  setup.file = args[0];
+  setup.file = file;
+  setup.existing = force ? ExistingFile::replace : ExistingFile::refuse;  // nor one that appears meanwhile
   setup.meter = {meter.modelIndex, meter.serialNumber, meter.firmwareVersion};
   Settings settings;
   settings.decimalSymbol = decimal;

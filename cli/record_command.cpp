@@ -23,9 +23,12 @@
 #include "persistence/archive_exception.h"
 #include "persistence/file_exception.h"
 #include "persistence/journal_file.h"
+#include "persistence/same_file.h"
 #include "recording/csv_export.h"
 #include "recording/file/recording_file.h"
 #include "recording/record_rendering.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -48,7 +51,8 @@ struct RecordOptions {
   std::optional<std::filesystem::path> csv;
   std::optional<int> port;
   bool reconnect = false;
-  Settings settings;  // the interval and the end of the run
+  bool force = false;  // an existing CSV is replaced
+  Settings settings;   // the interval and the end of the run
 };
 
 std::int64_t RecordTimeSeconds(const Settings& s) {
@@ -86,6 +90,10 @@ std::optional<RecordOptions> ParseOptions(const std::vector<std::string>& args) 
     const std::string& option = args[i];
     if (option == "--reconnect") {
       options.reconnect = true;
+      continue;
+    }
+    if (option == "--force") {
+      options.force = true;
       continue;
     }
     if (option.rfind("--", 0) != 0) {
@@ -137,27 +145,44 @@ std::optional<RecordOptions> ParseOptions(const std::vector<std::string>& args) 
   return options;
 }
 
-// A recording never goes over a file, nor its journal over one that an
-// earlier run left with its records.
-bool OutputsFree(const std::filesystem::path& out, const std::filesystem::path& journal) {
+bool Refuse(const std::string& message) {
+  std::cerr << "rv7300s-cli: " << message << '\n';
+  return false;
+}
+
+bool Taken(const fs::path& path) {
   std::error_code error;
-  if (std::filesystem::exists(std::filesystem::symlink_status(out, error))) {
-    std::cerr << "rv7300s-cli: " << out.string() << " exists; record writes a new file only\n";
-    return false;
+  return fs::exists(fs::symlink_status(path, error));
+}
+
+// The run's files are its own from its start: its journal is made there
+// and then (a second run into the same file finds it taken) and synced (a
+// run that could keep nothing safe does not start).  A recording never
+// goes over a file, nor a CSV without --force, nor the journal over one
+// that an earlier run left with its records.
+bool ClaimOutputs(const RecordOptions& options, RecordingJournal& journal, int language) {
+  const fs::path& out = options.out;
+  const fs::path folder = out.parent_path().empty() ? "." : out.parent_path();
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return Refuse("there is no folder " + folder.string());
+  if (Taken(out)) return Refuse(out.string() + " exists; record writes a new file only");
+  if (options.csv && !options.force && Taken(*options.csv)) {
+    return Refuse(options.csv->string() + " exists; --force replaces it");
   }
-  if (std::filesystem::exists(std::filesystem::symlink_status(journal, error))) {
-    if (JournalFile::HeldByAnother(journal)) {
-      std::cerr << "rv7300s-cli: another recording into " << out.string() << " is running\n";
-    } else {
-      std::cerr << "rv7300s-cli: " << journal.string() << " is left from an earlier run; "
-                << "rv7300s-cli recover " << journal.string() << " writes its records\n";
+  const fs::path& file = journal.File();
+  try {
+    journal.Begin();
+  } catch (const CFileException& failure) {
+    if (failure.cause() != CFileException::Cause::exists) {
+      return Refuse(Utf16ToUtf8(failure.Message(language)) + " No run starts without its journal.");
     }
-    return false;
+    if (JournalFile::HeldByAnother(file)) return Refuse("another recording into " + out.string() + " is running");
+    return Refuse(file.string() + " is left from an earlier run; rv7300s-cli recover " + file.string() +
+                  " writes its records");
   }
-  const std::filesystem::path folder = out.parent_path().empty() ? "." : out.parent_path();
-  if (!std::filesystem::is_directory(folder, error)) {
-    std::cerr << "rv7300s-cli: there is no folder " << folder.string() << '\n';
-    return false;
+  if (Taken(out)) {  // came before the journal did
+    journal.Discard();
+    return Refuse(out.string() + " exists; record writes a new file only");
   }
   return true;
 }
@@ -316,10 +341,14 @@ void RecordRun::SayEvents() {
 
 void RecordRun::ShowStatus() {
   SayEvents();
-  if (!journalFailureTold_ && recorder_.journal.Failed()) {
+  const JournalStatus journal = recorder_.journal.Status();
+  if (!journalFailureTold_ && journal.failed) {
     journalFailureTold_ = true;
-    status_.Say("rv7300s-cli: cannot write " + recorder_.journal.File().string() +
-                "; the records are kept in memory only until the end");
+    const int language = recorder_.settings.language;
+    status_.Say("rv7300s-cli: " + Utf16ToUtf8(journal.error->Message(language)) + " " +
+                recorder_.journal.File().string() + " holds " + std::to_string(journal.records) +
+                " records; the records after them are only in memory until " + options_.out.string() +
+                " is written at the end");
   }
   status_.Show(StatusText());
 }
@@ -356,11 +385,31 @@ std::string NoReadingCause(NoReading cause) {
   return {};
 }
 
+// Where the records are when the recording file could not be written:
+// what the journal holds, and what only memory holds.
+std::string WhereTheRecordsAre(HeadlessRecorder& r, const CFileException* failure) {
+  r.journal.Flush();
+  const JournalStatus journal = r.journal.Status();
+  const std::int64_t records = r.store.recordCount();
+  const std::string file = r.journal.File().string();
+  // A file that appeared meanwhile keeps the name: the records go to another.
+  const std::string recover = "rv7300s-cli recover " + file +
+                              (failure && failure->cause() == CFileException::Cause::exists ? " OTHER.vdmm" : "");
+  if (!journal.failed || journal.records >= records) {
+    return "The " + std::to_string(records) + " records are in " + file + "; " + recover + " writes them.";
+  }
+  const std::int64_t onlyInMemory = records - journal.records;
+  return file + " holds " + std::to_string(journal.records) + " of the " + std::to_string(records) + " records (" +
+         recover + " writes them); the other " + std::to_string(onlyInMemory) +
+         " are only in memory and are lost as the program ends.";
+}
+
 // The recording file (and the CSV), then the journal goes.  False when
 // there is nothing to write or a file could not be written.
 bool Save(HeadlessRecorder& r, const RecordOptions& options, StatusLine& status, int language) {
   RecordStore& store = r.store;
   if (store.recordCount() == 0) {
+    r.journal.Discard();  // it holds nothing
     status.Say("rv7300s-cli: no record was taken; " + options.out.string() + " is not written");
     return false;
   }
@@ -369,20 +418,31 @@ bool Save(HeadlessRecorder& r, const RecordOptions& options, StatusLine& status,
     return false;
   };
   try {
-    WriteRecordingFile(options.out, {r.settings, store, r.graph}, store.recordModel);
+    // Never over a file that appeared during the run.
+    WriteRecordingFile(options.out, {r.settings, store, r.graph}, store.recordModel, ExistingFile::refuse);
   } catch (const CFileException& error) {
-    return failed(error.Message(language) + u"; the records stay in " + r.journal.File().u16string());
+    return failed(error.Message(language) + u" " + Utf8ToUtf16(WhereTheRecordsAre(r, &error)));
   } catch (const CArchiveException& error) {
-    return failed(error.Message(language) + u"; the records stay in " + r.journal.File().u16string());
+    return failed(error.Message(language) + u" " + Utf8ToUtf16(WhereTheRecordsAre(r, nullptr)));
   }
   r.engine.TieToFile(options.out.filename().u16string());
   std::cout << "records: " << store.recordCount() << std::endl;
   if (!options.csv) return true;
+  const fs::path& csv = *options.csv;
+  if (SameFile(csv, options.out)) {  // a link made during the run
+    status.Say("rv7300s-cli: " + csv.string() + " is now " + options.out.string() + "; the CSV is not written");
+    return false;
+  }
   try {
-    const CsvLosses losses = ExportRecordingCsv(
-        *options.csv, store, {store.recordModel, store.recordSerial, store.recordFirmware}, r.settings);
+    const CsvLosses losses =
+        ExportRecordingCsv(csv, store, {store.recordModel, store.recordSerial, store.recordFirmware}, r.settings,
+                           options.force ? ExistingFile::replace : ExistingFile::refuse);
     if (!losses.texts.empty()) status.Say("rv7300s-cli: " + Utf16ToUtf8(CsvLossesMessage(losses, language)));
   } catch (const CFileException& error) {
+    if (error.cause() == CFileException::Cause::exists) {
+      return failed(error.Message(language) + u" It is not replaced: rv7300s-cli export " + options.out.u16string() +
+                    u" " + csv.u16string() + u" --force writes the CSV.");
+    }
     return failed(error.Message(language));
   }
   return true;
@@ -393,8 +453,10 @@ bool Save(HeadlessRecorder& r, const RecordOptions& options, StatusLine& status,
 int RecordCommand(const std::vector<std::string>& args) {
   const std::optional<RecordOptions> options = ParseOptions(args);
   if (!options) return kUsageError;
-  const std::filesystem::path journalFile = options->out.string() + std::string(kJournalExtension);
-  if (!OutputsFree(options->out, journalFile)) return 1;
+  const fs::path journalFile = options->out.string() + std::string(kJournalExtension);
+  if (options->csv && (SameFile(*options->csv, options->out) || SameFile(*options->csv, journalFile))) {
+    return Usage("--csv " + options->csv->string() + " is the recording's own file");
+  }
   const int language = JapaneseUserLocale() ? 0 : 1;
   SetCatalogueLanguage(language);
   Settings settings = options->settings;
@@ -402,6 +464,7 @@ int RecordCommand(const std::vector<std::string>& args) {
   EnumerateComPorts();
 
   HeadlessRecorder recorder(journalFile, settings, Scanner(options->port), options->reconnect);
+  if (!ClaimOutputs(*options, recorder.journal, language)) return 1;
   StatusLine status;
   recorder.onBox = [&](std::u16string_view text, MessageIcon) { status.Say("rv7300s-cli: " + Utf16ToUtf8(text)); };
   CatchInterruptions();
@@ -427,7 +490,12 @@ int RecordCommand(const std::vector<std::string>& args) {
     status.Say("rv7300s-cli: " + std::to_string(records) + " of the " + std::to_string(recorder.store.recordCount()) +
                " records hold no reading: " + NoReadingCause(cause));
   }
-  const bool saved = ending != Ending::noMeter && Save(recorder, *options, status, language);
+  bool saved = false;
+  if (ending == Ending::noMeter) {
+    recorder.journal.Discard();  // it holds nothing
+  } else {
+    saved = Save(recorder, *options, status, language);
+  }
   recorder.Finish();
   return saved && (ending == Ending::reached || ending == Ending::interrupted) ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "link/identification.h"
 #include "persistence/ansi_code_page.h"
 #include "persistence/file_exception.h"
+#include "persistence/same_file.h"
 #include "recording/csv_export.h"
 #include "recording/file/recording_file.h"
 #include "recording/record_rendering.h"
@@ -135,20 +136,33 @@ int ExportCommand(const std::vector<std::string>& args) {
   auto usage = [](const std::string& problem) { return UsageError("export", problem); };
   if (args.size() < 2) return usage("export takes a recording and a CSV file");
   std::optional<int> language, decimal, separator, time;
-  for (std::size_t i = 2; i < args.size(); i += 2) {
+  bool force = false;
+  for (std::size_t i = 2; i < args.size(); ++i) {
+    if (args[i] == "--force") {
+      force = true;
+      continue;
+    }
     if (i + 1 >= args.size()) return usage(args[i] + " needs a value");
-    const std::string& value = args[i + 1];
-    if (args[i] == "--language" && (value == "en" || value == "ja")) {
+    const std::string& option = args[i];
+    const std::string& value = args[++i];
+    if (option == "--language" && (value == "en" || value == "ja")) {
       language = value == "ja" ? 0 : 1;
-    } else if (args[i] == "--decimal" && (value == "." || value == ",")) {
+    } else if (option == "--decimal" && (value == "." || value == ",")) {
       decimal = value == "," ? 1 : 0;
-    } else if (args[i] == "--separator" && (value == "," || value == ";")) {
+    } else if (option == "--separator" && (value == "," || value == ";")) {
       separator = value == ";" ? 1 : 0;
-    } else if (args[i] == "--time" && (value == "real" || value == "relative")) {
+    } else if (option == "--time" && (value == "real" || value == "relative")) {
       time = value == "relative" ? 1 : 0;
     } else {
-      return usage("bad option " + args[i] + " " + value);
+      return usage("bad option " + option + " " + value);
     }
+  }
+  const std::filesystem::path in = args[0], out = args[1];
+  if (SameFile(in, out)) return usage(out.string() + " is the recording itself; export writes another file");
+  std::error_code error;
+  if (!force && std::filesystem::exists(std::filesystem::symlink_status(out, error))) {
+    std::cerr << "rv7300s-cli: " << out.string() << " exists; --force replaces it\n";
+    return 1;
   }
   const int shownLanguage = language.value_or(UserLanguage());
   SetCatalogueLanguage(shownLanguage);
@@ -165,7 +179,8 @@ int ExportCommand(const std::vector<std::string>& args) {
   const RecordStore& store = read->store;
   try {
     const CsvLosses losses =
-        ExportRecordingCsv(args[1], store, {store.recordModel, store.recordSerial, store.recordFirmware}, s);
+        ExportRecordingCsv(out, store, {store.recordModel, store.recordSerial, store.recordFirmware}, s,
+                           force ? ExistingFile::replace : ExistingFile::refuse);
     // The file is written; what it could not hold is said, not hidden.
     if (!losses.texts.empty()) {
       std::cerr << "rv7300s-cli: " << Utf16ToUtf8(CsvLossesMessage(losses, shownLanguage)) << '\n';

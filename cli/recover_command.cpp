@@ -50,22 +50,38 @@ int RecoverCommand(const std::vector<std::string>& args) {
     recovered = ReadJournal(journal);
   } catch (const CArchiveException& failure) {
     if (failure.cause() == CArchiveException::Cause::noMemory) return Fail(Utf16ToUtf8(failure.Message(language)));
-    return Fail(journal + " is no recording journal, or holds no whole block");
+    return Fail(journal + " is no recording journal");
   } catch (const CFileException& failure) {
     return Fail(Utf16ToUtf8(failure.Message(language)));
   }
   Recording& recording = recovered.recording;
+  const std::int64_t records = recording.store.recordCount();
+  if (records == 0 && !recovered.damaged) {
+    // A run that ended before its first record: nothing was lost.
+    std::cerr << "rv7300s-cli: " << journal << " holds no record: nothing was lost, and " << out << " is not written\n";
+    std::cout << "records: 0\n";
+    return 0;
+  }
+  if (records == 0) {
+    return Fail(journal + " is damaged before its first whole block" +
+                (recovered.dropped > 0 ? ": its " + std::to_string(recovered.dropped) + " records are lost" : "") +
+                "; " + out + " is not written");
+  }
   try {
-    WriteRecordingFile(out, {recording.settings, recording.store, recording.graph}, recording.store.recordModel);
+    // Never over a file that appeared meanwhile.
+    WriteRecordingFile(out, {recording.settings, recording.store, recording.graph}, recording.store.recordModel,
+                       ExistingFile::refuse);
   } catch (const CFileException& failure) {
     return Fail(Utf16ToUtf8(failure.Message(language)));
   } catch (const CArchiveException& failure) {
     return Fail(Utf16ToUtf8(failure.Message(language)));
   }
-  std::cout << "records: " << recording.store.recordCount() << '\n';
+  std::cout << "records: " << records << '\n';
   if (recovered.dropped > 0) {
     std::cerr << "rv7300s-cli: " << journal << " is damaged: the " << recovered.dropped
               << " records after the damage are lost\n";
+  } else if (recovered.damaged) {
+    std::cerr << "rv7300s-cli: " << journal << " is damaged after its last whole block\n";
   }
   return 0;
 }

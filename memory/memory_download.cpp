@@ -152,37 +152,41 @@ void MemoryDownload::Write() {
   // Thrown out of the replacement to leave the file that was there.
   struct KeepTheOldFile {};
   try {
-    ReplaceFile(setup_.file, [&](CFile& file) {
-      fileReady_ = true;
-      auto write = [&](std::u16string_view line) {
-        if (writeFailed_) return;
-        const std::string bytes = EncodeMemoryCsvLine(line);
-        try {
-          file.Write(bytes.data(), bytes.size());
-        } catch (const CFileException& error) {
-          fail(error);
-        }
-      };
-      for (const std::u16string& line : MemoryCsvHeader(setup_.meter, setup_.date.value_or(Today()), setup_.format)) {
-        write(line);
-      }
-      for (;;) {
-        if (auto taken = ring_.Take()) {
-          Tell(memory_message::kRingFill, taken->second);
-          const MemoryRecord record = MemoryRecord::Decode(taken->first.record);
-          if (record.HoldsReading()) write(MemoryCsvLine(taken->first.number, record, setup_.format));
-          continue;
-        }
-        // The reader may have put its last record between the look at the
-        // ring and the look at its flag.
-        if (readerFinished_ && ring_.Fill() == 0) break;
-        if (stop_) break;
-        std::this_thread::sleep_for(kPollTurn);
-      }
-      // A failed download still gives the memories fetched before the
-      // failure; one that fetched nothing leaves what was there.
-      if (writeFailed_ || stop_ || !(readerSucceeded_ || fetched_ > 0)) throw KeepTheOldFile{};
-    });
+    ReplaceFile(
+        setup_.file,
+        [&](CFile& file) {
+          fileReady_ = true;
+          auto write = [&](std::u16string_view line) {
+            if (writeFailed_) return;
+            const std::string bytes = EncodeMemoryCsvLine(line);
+            try {
+              file.Write(bytes.data(), bytes.size());
+            } catch (const CFileException& error) {
+              fail(error);
+            }
+          };
+          for (const std::u16string& line :
+               MemoryCsvHeader(setup_.meter, setup_.date.value_or(Today()), setup_.format)) {
+            write(line);
+          }
+          for (;;) {
+            if (auto taken = ring_.Take()) {
+              Tell(memory_message::kRingFill, taken->second);
+              const MemoryRecord record = MemoryRecord::Decode(taken->first.record);
+              if (record.HoldsReading()) write(MemoryCsvLine(taken->first.number, record, setup_.format));
+              continue;
+            }
+            // The reader may have put its last record between the look at the
+            // ring and the look at its flag.
+            if (readerFinished_ && ring_.Fill() == 0) break;
+            if (stop_) break;
+            std::this_thread::sleep_for(kPollTurn);
+          }
+          // A failed download still gives the memories fetched before the
+          // failure; one that fetched nothing leaves what was there.
+          if (writeFailed_ || stop_ || !(readerSucceeded_ || fetched_ > 0)) throw KeepTheOldFile{};
+        },
+        setup_.existing);
   } catch (const KeepTheOldFile&) {
   } catch (const CFileException& error) {
     if (!fileReady_) {  // not even the temporary file could be made

@@ -16,6 +16,7 @@
 #include "memory/memory_csv.h"
 #include "memory/memory_ring.h"
 #include "persistence/file_exception.h"
+#include "persistence/replace_file.h"
 #include "window/window.h"
 
 namespace memory_message {
@@ -36,7 +37,8 @@ struct MemoryDownloadSetup {
   std::filesystem::path file;
   MemoryCsvMeter meter;  // the connected meter's identity
   MemoryCsvFormat format;
-  std::optional<CalendarTime> date;  // of the header; today when not given
+  std::optional<CalendarTime> date;               // of the header; today when not given
+  ExistingFile existing = ExistingFile::replace;  // the window asked before; refuse: a new file only
 };
 
 enum class MemoryOutcome {

@@ -25,6 +25,8 @@ CFileException::Cause CauseOf(int error) {
       return CFileException::Cause::diskFull;
     case EIO:
       return CFileException::Cause::hardIO;
+    case EEXIST:
+      return CFileException::Cause::exists;
     case EISDIR:
       return CFileException::Cause::isFolder;
     // A pipe without a reader, a device without its driver.
@@ -54,6 +56,8 @@ std::u16string TextOf(CFileException::Cause cause, int language) {
       return std::u16string(Word(AddedText::notRegularFile, language));
     case Cause::othersLink:
       return std::u16string(Word(AddedText::othersLink, language));
+    case Cause::exists:
+      return std::u16string(Word(AddedText::fileExists, language));
     default:
       return kTexts[static_cast<int>(cause)].In(language);
   }

@@ -10,8 +10,19 @@ class CFileException : public std::runtime_error {
  public:
   // isFolder, notRegularFile: the path names something else than a file
   // that can be read or replaced; othersLink: a link of another user that
-  // a save does not follow.
-  enum class Cause { generic, fileNotFound, accessDenied, diskFull, hardIO, isFolder, notRegularFile, othersLink };
+  // a save does not follow; exists: a save of a new file found the name
+  // taken.
+  enum class Cause {
+    generic,
+    fileNotFound,
+    accessDenied,
+    diskFull,
+    hardIO,
+    isFolder,
+    notRegularFile,
+    othersLink,
+    exists
+  };
 
   // `systemError`: the errno value, or 0 where no system call failed.
   CFileException(Cause cause, std::filesystem::path path, int systemError);

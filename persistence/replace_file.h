@@ -10,6 +10,12 @@
 // file it names is replaced and the link stays, so that a file kept
 // elsewhere behind a link goes on being used.  Only the user's own links are
 // followed; another user's link in a shared folder could point anywhere.
+//
+// A new file only (ExistingFile::refuse) is never put over anything that
+// has the name, a link included, not even over what appeared there while
+// it was written: the name is taken in one step with the synced temporary
+// file, which fails when the name is taken (CFileException, cause exists)
+// and leaves what is there.
 #pragma once
 
 #include <filesystem>
@@ -23,4 +29,7 @@
 #undef ReplaceFile
 #endif
 
-void ReplaceFile(const std::filesystem::path& file, const std::function<void(CFile& output)>& write);
+enum class ExistingFile { replace, refuse };
+
+void ReplaceFile(const std::filesystem::path& file, const std::function<void(CFile& output)>& write,
+                 ExistingFile existing = ExistingFile::replace);

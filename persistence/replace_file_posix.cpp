@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
@@ -26,7 +27,14 @@ struct Destination {
   std::optional<struct stat> existing;
 };
 
-Destination DestinationOf(const fs::path& target) {
+Destination DestinationOf(const fs::path& target, ExistingFile existing) {
+  if (existing == ExistingFile::refuse) {
+    // Whatever has the name, a link to nowhere included, stays.
+    struct stat status;
+    if (lstat(target.c_str(), &status) == 0) throw CFileException::FromErrno(target, EEXIST);
+    if (errno != ENOENT) throw CFileException::FromErrno(target);
+    return {target, std::nullopt};
+  }
   fs::path file = target;
   for (int links = 0;; ++links) {
     struct stat status;
@@ -93,10 +101,23 @@ void SyncFolder(const fs::path& file, const fs::path& target) {
   if (!synced) throw CFileException::FromErrno(target, error);
 }
 
+// The synced temporary file takes the name in one step that fails when
+// the name is taken, whenever it was taken.
+void TakeNewName(const fs::path& temporary, const fs::path& file) {
+#ifdef RENAME_NOREPLACE
+  if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, file.c_str(), RENAME_NOREPLACE) == 0) return;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) throw CFileException::FromErrno(file);
+#endif
+  // A file system that cannot rename so: a second name for the temporary
+  // file, which is as sure to fail on a taken name.
+  if (link(temporary.c_str(), file.c_str()) != 0) throw CFileException::FromErrno(file);
+  unlink(temporary.c_str());
+}
+
 }  // namespace
 
-void ReplaceFile(const fs::path& target, const std::function<void(CFile& output)>& write) {
-  const Destination destination = DestinationOf(target);
+void ReplaceFile(const fs::path& target, const std::function<void(CFile& output)>& write, ExistingFile existing) {
+  const Destination destination = DestinationOf(target, existing);
   fs::path temporary;
   const int fd = CreateTemporary(destination, target, temporary);
   try {
@@ -111,7 +132,11 @@ void ReplaceFile(const fs::path& target, const std::function<void(CFile& output)
     write(output);
     output.Flush();
     output.Close();
-    if (rename(temporary.c_str(), destination.file.c_str()) != 0) throw CFileException::FromErrno(temporary);
+    if (existing == ExistingFile::refuse) {
+      TakeNewName(temporary, destination.file);
+    } else if (rename(temporary.c_str(), destination.file.c_str()) != 0) {
+      throw CFileException::FromErrno(temporary);
+    }
   } catch (const CFileException& error) {
     unlink(temporary.c_str());
     throw CFileException(error.cause(), target, error.systemError());  // the user knows the file by its own name

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "persistence/file_error_win.h"
 #include "persistence/file_exception.h"
 #include "persistence/replace_file.h"
 
@@ -18,30 +19,16 @@ using Cause = CFileException::Cause;
 
 constexpr int kNameTries = 100;
 
-int ErrnoOf(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return ENOENT;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT:
-      return EACCES;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    default:
-      return 0;
-  }
-}
-
-CFileException LastError(const fs::path& target) { return CFileException::FromErrno(target, ErrnoOf(GetLastError())); }
-
 // The file a save replaces: the target, or the file a link there names
 // (links need a privilege on Windows, so any link is the user's own doing).
-fs::path DestinationOf(const fs::path& target, bool& exists) {
+fs::path DestinationOf(const fs::path& target, ExistingFile existing, bool& exists) {
   std::error_code error;
+  if (existing == ExistingFile::refuse) {
+    // Whatever has the name, a link to nowhere included, stays.
+    exists = fs::symlink_status(target, error).type() != fs::file_type::not_found;
+    if (exists) throw CFileException::FromErrno(target, EEXIST);
+    return target;
+  }
   fs::path file = target;
   // A target not there yet is no error (the status then reports "not found").
   if (fs::is_symlink(fs::symlink_status(target, error))) {
@@ -75,7 +62,7 @@ std::FILE* CreateTemporary(const fs::path& file, const fs::path& target, fs::pat
         CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       if (GetLastError() == ERROR_FILE_EXISTS) continue;
-      throw LastError(target);
+      throw LastFileError(target);
     }
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
     if (fd == -1) {
@@ -96,9 +83,9 @@ std::FILE* CreateTemporary(const fs::path& file, const fs::path& target, fs::pat
 
 }  // namespace
 
-void ReplaceFile(const fs::path& target, const std::function<void(CFile& output)>& write) {
+void ReplaceFile(const fs::path& target, const std::function<void(CFile& output)>& write, ExistingFile existing) {
   bool exists = false;
-  const fs::path file = DestinationOf(target, exists);
+  const fs::path file = DestinationOf(target, existing, exists);
   fs::path temporary;
   std::FILE* stream = CreateTemporary(file, target, temporary);
   try {
@@ -107,11 +94,13 @@ void ReplaceFile(const fs::path& target, const std::function<void(CFile& output)
     output.Flush();
     output.Close();
     // ReplaceFileW keeps the replaced file's attributes, security and owner.
-    const bool moved =
-        exists ? ReplaceFileW(file.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                              nullptr) != 0
-               : MoveFileExW(temporary.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!moved) throw LastError(target);
+    // A new file only is moved without MOVEFILE_REPLACE_EXISTING: the move
+    // fails when the name was taken meanwhile.
+    const DWORD replacing = existing == ExistingFile::replace ? MOVEFILE_REPLACE_EXISTING : 0;
+    const bool moved = exists ? ReplaceFileW(file.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                                             nullptr, nullptr) != 0
+                              : MoveFileExW(temporary.c_str(), file.c_str(), replacing | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!moved) throw LastFileError(target);
   } catch (const CFileException& error) {
     DeleteFileW(temporary.c_str());
     throw CFileException(error.cause(), target, error.systemError());  // the user knows the file by its own name

@@ -231,21 +231,24 @@ CsvLosses WriteRecordingCsv(const RecordStore& store, const CsvIdentity& meter, 
 }
 
 CsvLosses ExportRecordingCsv(const std::filesystem::path& file, const RecordStore& store, const CsvIdentity& meter,
-                             const Settings& settings) {
+                             const Settings& settings, ExistingFile existing) {
   // Lines are short; gathering them spares the disk a call per record.
   constexpr std::size_t kChunk = 64 * 1024;
   CsvLosses losses;
-  ReplaceFile(file, [&](CFile& output) {
-    std::string chunk;
-    chunk.reserve(kChunk + 1024);
-    losses = WriteRecordingCsv(store, meter, settings, [&](std::string_view bytes) {
-      chunk += bytes;
-      if (chunk.size() >= kChunk) {
-        output.Write(chunk.data(), chunk.size());
-        chunk.clear();
-      }
-    });
-    if (!chunk.empty()) output.Write(chunk.data(), chunk.size());
-  });
+  ReplaceFile(
+      file,
+      [&](CFile& output) {
+        std::string chunk;
+        chunk.reserve(kChunk + 1024);
+        losses = WriteRecordingCsv(store, meter, settings, [&](std::string_view bytes) {
+          chunk += bytes;
+          if (chunk.size() >= kChunk) {
+            output.Write(chunk.data(), chunk.size());
+            chunk.clear();
+          }
+        });
+        if (!chunk.empty()) output.Write(chunk.data(), chunk.size());
+      },
+      existing);
   return losses;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "persistence/csv_encoder.h"
+#include "persistence/replace_file.h"
 #include "persistence/settings.h"
 #include "recording/record_store.h"
 
@@ -29,6 +30,7 @@ CsvLosses WriteRecordingCsv(const RecordStore& store, const CsvIdentity& meter, 
 
 // Writes the table to `file` through a temporary file beside it, so a
 // failure (CFileException) leaves what was there.  Returns the texts that
-// the code page could not hold whole, for the user to be told.
+// the code page could not hold whole, for the user to be told.  With
+// ExistingFile::refuse a file that has the name is never replaced.
 CsvLosses ExportRecordingCsv(const std::filesystem::path& file, const RecordStore& store, const CsvIdentity& meter,
-                             const Settings& settings);
+                             const Settings& settings, ExistingFile existing = ExistingFile::replace);

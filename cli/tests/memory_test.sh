@@ -28,6 +28,16 @@ grep -qE '^Date:,[0-9]{4}/[0-9]{1,2}/[0-9]{1,2}$' <<<"$csv" || fail "date: $csv"
 grep -qE '^3,DCV,1\.[0-9]{4},V,,,,,,,,,$' <<<"$csv" || fail "record 3: $csv"
 [ "$(grep -c $'\r$' "$work/five.csv")" -eq "$(wc -l <"$work/five.csv")" ] || fail "every line ends in CR LF"
 
+# An existing CSV is replaced only with --force.
+err="$(LANG=C timeout 30 "$cli" memory "$work/five.csv" --port 7 2>&1 >/dev/null)"; code=$?
+[ $code -eq 1 ] && grep -qF "$work/five.csv exists; --force replaces it" <<<"$err" || fail "existing: exit $code: $err"
+[ "$(tr -d '\r' <"$work/five.csv")" = "$csv" ] || fail "existing: replaced without --force"
+control "memory clear"
+control "memory fill 2"
+LANG=C timeout 30 "$cli" memory "$work/five.csv" --port 7 --force 2>/dev/null || fail "--force: exit $?"
+[ "$(tr -d '\r' <"$work/five.csv" | wc -l)" -eq 10 ] || fail "--force: not replaced: $(cat "$work/five.csv")"
+control "memory fill 5"
+
 LANG=C timeout 30 "$cli" memory "$work/comma.csv" --port 7 --decimal , --separator ';' 2>/dev/null ||
   fail "comma download: exit $?"
 grep -qE $'^5;DCV;1,[0-9]{4};V;;;;;;;;;\r$' "$work/comma.csv" || fail "comma and semicolon: $(cat "$work/comma.csv")"

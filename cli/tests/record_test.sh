@@ -14,10 +14,11 @@ work="$RV7300S_PORT_DIR"
 start_meter "$sim" 9 --model RV7361 --log "$work/heard"
 
 info() { "$cli" info "$1" | sed -n "s/^$2: //p"; }
-# The journal is made with the first record: the run is under way.
+# The journal is made at the start and holds its signature (8 bytes) until
+# the first record: once it holds more, the run is under way.
 wait_for() {
-  for _ in $(seq 100); do [ -e "$1" ] && return 0; sleep 0.1; done
-  fail "$1 never came"
+  for _ in $(seq 100); do [ "$(stat -c %s "$1" 2>/dev/null || echo 0)" -gt 8 ] && return 0; sleep 0.1; done
+  fail "$1 never held a record"
 }
 # The run's file is complete and the journal gone; "records: N" on
 # standard output is what the file holds.
@@ -189,21 +190,29 @@ if [ -z "$under_wine" ]; then
   written holder "$work/holder.vdmm" "$(cat "$work/out")"
 fi
 
-# kill -9: the journal holds the records up to its last write, at most a
-# second before the kill.  The plain status line comes every 5 s.
-"$cli" record "$work/killed.vdmm" --port 9 --fast 1 >/dev/null 2>"$work/err" &
-pid=$!
-for _ in $(seq 300); do [ "$(grep -c '^records' "$work/err")" -ge 2 ] && break; sleep 0.1; done
-seen="$(grep '^records' "$work/err" | tail -1 | cut -d' ' -f2)"
-# (Under Wine $pid is the script that runs the program: its children go too.)
-{ pkill -KILL -P $pid; kill -KILL $pid; wait $pid; } 2>/dev/null
-[ "${seen:-0}" -gt 0 ] || fail "kill: no status line with records: $(cat "$work/err")"
-out="$("$cli" recover "$work/killed.vdmm.journal" 2>"$work/err")"; code=$?
-[ $code -eq 0 ] || fail "recover: exit $code: $(cat "$work/err")"
-recovered="$(info "$work/killed.vdmm" records)"
-[ "$out" = "records: $recovered" ] || fail "recover printed '$out', the file holds $recovered"
-[ "${recovered:-0}" -ge $((seen - 12)) ] || fail "recover: $recovered records, $seen seen before the kill"
-[ -s "$work/killed.vdmm.journal" ] || fail "recover removed the journal"
+# kill -9: each record is in the journal as soon as it is taken, so every
+# record the status line told of before the kill comes back.  The status
+# line is redrawn every 200 ms on a terminal (script(1) gives the program
+# one; every 5 s otherwise, as under Wine): each kill comes a random moment
+# into a run, right after the latest count is read.
+latest() { tr '\r' '\n' <"$work/err" | grep -o 'records [0-9]*' | tail -1 | cut -d' ' -f2; }
+for name in killed-1 killed-2 killed; do
+  script -qfc "exec \"$cli\" record \"$work/$name.vdmm\" --port 9 --fast 1 >/dev/null" /dev/null >"$work/err" &
+  terminal=$!
+  for _ in $(seq 300); do [ "$(latest)" -gt 0 ] 2>/dev/null && break; sleep 0.1; done
+  sleep "$((RANDOM % 3)).$((RANDOM % 10))"
+  seen="$(latest)"
+  pid="$(pgrep -P $terminal)"
+  # (Under Wine $pid is the script that runs the program: its children go too.)
+  { pkill -KILL -P $pid; kill -KILL $pid; wait $terminal; } 2>/dev/null
+  [ "${seen:-0}" -gt 0 ] || fail "kill: no status line with records: $(cat "$work/err")"
+  out="$("$cli" recover "$work/$name.vdmm.journal" 2>"$work/err")"; code=$?
+  [ $code -eq 0 ] || fail "recover: exit $code: $(cat "$work/err")"
+  recovered="$(info "$work/$name.vdmm" records)"
+  [ "$out" = "records: $recovered" ] || fail "recover printed '$out', the file holds $recovered"
+  [ "${recovered:-0}" -ge "$seen" ] || fail "recover: $recovered records, $seen seen before the kill"
+  [ -s "$work/$name.vdmm.journal" ] || fail "recover removed the journal"
+done
 
 # A torn last block: the blocks before it, and how many records it held.
 cp "$work/killed.vdmm.journal" "$work/torn.journal"
@@ -214,6 +223,26 @@ dropped="$(sed -n 's/.* is damaged: the \([0-9]*\) records after the damage are 
 [ "${dropped:-0}" -gt 0 ] || fail "torn: $(cat "$work/err")"
 [ "$out" = "records: $((recovered - ${dropped:-0}))" ] || fail "torn: '$out' with $dropped dropped of $recovered"
 [ "$(info "$work/torn" records)" = "${out#records: }" ] || fail "torn: the file holds $(info "$work/torn" records)"
+
+# A last block that is whole but whose state is no recording's: the
+# blocks before it come back, and its records are told as lost.
+spoilt="$(python3 "$(dirname "$0")/data/spoil_journal_state.py" "$work/killed.vdmm.journal" "$work/spoilt.journal")"
+out="$("$cli" recover "$work/spoilt.journal" 2>"$work/err")"; code=$?
+[ $code -eq 0 ] || fail "spoilt state: exit $code: $(cat "$work/err")"
+[ "$out" = "records: $((recovered - ${spoilt:-0}))" ] || fail "spoilt state: '$out' of $recovered, $spoilt spoilt"
+grep -qF "is damaged: the $spoilt records after the damage are lost" "$work/err" || fail "spoilt: $(cat "$work/err")"
+
+# A run ended in its first second leaves its journal's signature alone:
+# recover says nothing was lost and writes nothing; the next run into
+# that file takes the journal over.
+printf 'QRVJRNL1' >"$work/empty.vdmm.journal"
+out="$("$cli" recover "$work/empty.vdmm.journal" 2>"$work/err")"; code=$?
+[ $code -eq 0 ] && [ "$out" = "records: 0" ] && grep -qF "holds no record: nothing was lost" "$work/err" ||
+  fail "empty journal: exit $code, '$out': $(cat "$work/err")"
+[ ! -e "$work/empty.vdmm" ] || fail "empty journal: a recording was written"
+out="$(timeout 60 "$cli" record "$work/empty.vdmm" --port 9 --fast 1 --count 3 2>"$work/err")"; code=$?
+[ $code -eq 0 ] || fail "empty journal taken over: exit $code: $(cat "$work/err")"
+written "empty journal taken over" "$work/empty.vdmm" "$out"
 
 # What recover refuses: no journal, a file that is there, no name to write.
 refused() {  # exit code, message, arguments
@@ -228,6 +257,20 @@ refused 1 "was not found" "$work/none.journal"
 refused 2 "give the file to write" "$work/sim"
 refused 2 "usage" a b c
 [ ! -e "$work/other.vdmm" ] || fail "recover wrote a file from what is no journal"
+mkfifo "$work/pipe.journal"
+err="$(timeout 10 "$cli" recover "$work/pipe.journal" "$work/pipe.vdmm" 2>&1)"; code=$?
+[ $code -eq 1 ] && grep -qF "is not a regular file" <<<"$err" || fail "recover of a pipe: exit $code: $err"
+
+# A 2 GiB journal whose first block declares nearly all of it (a file with
+# a hole): read a block at a time, it is refused at once and with no more
+# memory than a block.
+if [ -z "$under_wine" ]; then
+  printf 'QRVJRNL1\xf0\xff\xff\x7f' >"$work/huge.journal"
+  truncate -s 2G "$work/huge.journal"
+  err="$(ulimit -v 400000; timeout 20 "$cli" recover "$work/huge.journal" "$work/huge.vdmm" 2>&1)"; code=$?
+  [ $code -eq 1 ] && grep -qF "is damaged before its first whole block" <<<"$err" || fail "2 GiB: exit $code: $err"
+  rm "$work/huge.journal"
+fi
 
 # The cable pulled without --reconnect: the error, the file of what was
 # recorded, exit 1.
@@ -330,6 +373,114 @@ cp "$work/killed.vdmm.journal" "$work/left.vdmm.journal"
 err="$(timeout 20 "$cli" record "$work/left.vdmm" --port 9 2>&1)"; code=$?
 [ $code -eq 1 ] && grep -qF "recover $work/left.vdmm.journal" <<<"$err" || fail "left journal: exit $code: $err"
 cmp -s "$work/killed.vdmm.journal" "$work/left.vdmm.journal" || fail "left journal: changed"
+
+# Two runs into one file at once, each with a meter of its own: the first
+# to start claims the file, the other is refused at its start, and the
+# first's records are all in the file.
+if [ -n "$under_wine" ]; then
+  echo "SKIP: two runs at once under Wine (a second meter's port restarts Wine's server, ending the first run)"
+else
+  "$sim" --port-number 10 --model RV7361 </dev/null >"$work/sim10" &
+  second_meter=$!
+  for _ in $(seq 100); do [ -L "$work/COM10" ] && break; sleep 0.05; done
+  for n in 1 2; do
+    timeout 60 "$cli" record "$work/twice.vdmm" --port $((8 + n)) --fast 1 --count 20 >"$work/out$n" 2>"$work/err$n" &
+    pids[n]=$!
+  done
+  codes=""
+  for n in 1 2; do wait "${pids[n]}"; codes="$codes$?"; done
+  kill $second_meter
+  wait $second_meter 2>/dev/null
+  case "$codes" in
+    01) winner=1 loser=2 ;;
+    10) winner=2 loser=1 ;;
+    *)
+      fail "twice: exits $codes: $(cat "$work/err1" "$work/err2")"
+      winner=1 loser=2
+      ;;
+  esac
+  [ "$(cat "$work/out$winner")" = "records: 20" ] && [ "$(info "$work/twice.vdmm" records)" = 20 ] ||
+    fail "twice: the run that went on: $(cat "$work/out$winner") $(cat "$work/err$winner")"
+  grep -qF "another recording into $work/twice.vdmm is running" "$work/err$loser" ||
+    fail "twice: the refused run: $(cat "$work/err$loser")"
+fi
+
+# A file that appears at the recording's name during the run is not
+# replaced: the records stay in the journal, and recover writes them
+# elsewhere.  A CSV that appears is not replaced either.
+timeout 60 "$cli" record "$work/appears.vdmm" --port 9 --fast 1 --count 20 >"$work/out" 2>"$work/err" &
+pid=$!
+wait_for "$work/appears.vdmm.journal"
+echo "someone else's" >"$work/appears.vdmm"
+wait $pid; code=$?
+[ $code -eq 1 ] || fail "appears: exit $code"
+grep -qF "$work/appears.vdmm already exists. The 20 records are in $work/appears.vdmm.journal; \
+rv7300s-cli recover $work/appears.vdmm.journal OTHER.vdmm writes them." "$work/err" || fail "appears: $(cat "$work/err")"
+[ "$(cat "$work/appears.vdmm")" = "someone else's" ] || fail "appears: the file that appeared was replaced"
+[ "$("$cli" recover "$work/appears.vdmm.journal" "$work/appears-2.vdmm" 2>&1)" = "records: 20" ] ||
+  fail "appears: the journal does not hold the 20 records"
+timeout 60 "$cli" record "$work/csv.vdmm" --port 9 --fast 1 --count 10 --csv "$work/csv.csv" >"$work/out" 2>"$work/err" &
+pid=$!
+wait_for "$work/csv.vdmm.journal"
+echo "someone else's" >"$work/csv.csv"
+wait $pid; code=$?
+[ $code -eq 1 ] && grep -qF "$work/csv.csv already exists. It is not replaced: rv7300s-cli export" "$work/err" ||
+  fail "CSV appears: exit $code: $(cat "$work/err")"
+written "CSV appears" "$work/csv.vdmm" "$(cat "$work/out")"
+[ "$(cat "$work/csv.csv")" = "someone else's" ] || fail "CSV appears: replaced"
+
+# The CSV is never the recording itself, however it is spelt; an existing
+# CSV is replaced only with --force.
+ln -s "$work/self.vdmm" "$work/self-link.csv"
+for csv in "$work/self.vdmm" "$work/../$(basename "$work")/self.vdmm" "$work/self-link.csv" "$work/self.vdmm.journal"; do
+  err="$(timeout 20 "$cli" record "$work/self.vdmm" --port 9 --csv "$csv" --force 2>&1)"; code=$?
+  [ $code -eq 2 ] && grep -qF "is the recording's own file" <<<"$err" || fail "--csv $csv: exit $code: $err"
+done
+[ ! -e "$work/self.vdmm" ] && [ ! -e "$work/self.vdmm.journal" ] || fail "--csv of the recording: a file was made"
+echo "kept" >"$work/kept.csv"
+err="$(timeout 20 "$cli" record "$work/csv2.vdmm" --port 9 --csv "$work/kept.csv" 2>&1)"; code=$?
+[ $code -eq 1 ] && grep -qF "$work/kept.csv exists; --force replaces it" <<<"$err" || fail "kept CSV: exit $code: $err"
+[ "$(cat "$work/kept.csv")" = kept ] && [ ! -e "$work/csv2.vdmm.journal" ] || fail "kept CSV: touched"
+out="$(timeout 60 "$cli" record "$work/csv2.vdmm" --port 9 --fast 1 --count 3 --csv "$work/kept.csv" --force 2>&1)" ||
+  fail "--force: exit $?: $out"
+grep -q "^Buffer:,3" <(tr -d '\r' <"$work/kept.csv") || fail "--force: the CSV was not replaced"
+
+# A full disk or a read-only folder: the run is refused at its start and
+# leaves nothing.  A disk that fills during the run: said at once, and at
+# the end what is where; recover gives back what the journal says it holds.
+disk="$work/disk"
+mkdir "$disk"
+if [ -n "$under_wine" ]; then
+  echo "SKIP: full disk and read-only folder under Wine (the Linux run checks them)"
+elif ! mount -t tmpfs -o size=32k tmpfs "$disk" 2>/dev/null; then
+  echo "SKIP: full disk and read-only folder: mounting a small file system is not permitted here"
+else
+  head -c 1M /dev/zero >"$disk/filler" 2>/dev/null
+  err="$(timeout 20 "$cli" record "$disk/full.vdmm" --port 9 2>&1)"; code=$?
+  [ $code -eq 1 ] && grep -qF "There is no space left on the disk to write $disk/full.vdmm.journal. \
+No run starts without its journal." <<<"$err" || fail "full disk: exit $code: $err"
+  [ "$(ls "$disk")" = filler ] || fail "full disk: left $(ls "$disk")"
+  rm "$disk/filler"
+  timeout 90 "$cli" record "$disk/fills.vdmm" --port 9 --fast 1 --count 100 >"$work/out" 2>"$work/err"; code=$?
+  held="$(sed -n "s|.*$disk/fills.vdmm.journal holds \([0-9]*\) records; the records after them are only in memory.*|\1|p" \
+    "$work/err")"
+  [ -n "$held" ] || fail "disk fills: not said: $(cat "$work/err")"
+  told="$(grep -n "records after them are only in memory" "$work/err" | cut -d: -f1)"
+  ended="$(grep -n "^records 100 " "$work/err" | cut -d: -f1)"
+  [ "${told:-9999}" -lt "${ended:-0}" ] || fail "disk fills: not said during the run: $(cat "$work/err")"
+  [ $code -eq 1 ] && grep -qF "There is no space left on the disk to write $disk/fills.vdmm. \
+$disk/fills.vdmm.journal holds ${held:-?} of the 100 records (rv7300s-cli recover $disk/fills.vdmm.journal writes them); \
+the other $((100 - ${held:-0})) are only in memory and are lost as the program ends." "$work/err" ||
+    fail "disk fills: exit $code: $(cat "$work/err")"
+  out="$("$cli" recover "$disk/fills.vdmm.journal" "$work/fills.vdmm" 2>&1)"
+  [ "$out" = "records: $held" ] || fail "disk fills: recover says '$out', the run said $held"
+  umount "$disk"
+  mount -t tmpfs -o ro,size=64k tmpfs "$disk"
+  err="$(timeout 20 "$cli" record "$disk/ro.vdmm" --port 9 2>&1)"; code=$?
+  [ $code -eq 1 ] && grep -qF "Access to $disk/ro.vdmm.journal was denied. No run starts without its journal." \
+    <<<"$err" || fail "read-only: exit $code: $err"
+  umount "$disk"
+fi
 
 for bad in "" "--port 9" "x.vdmm --fast 1 --interval 2" "x.vdmm --count 5 --time 00:00:05" \
            "x.vdmm --fast 2 --time 00:00:10" "x.vdmm --interval 10 --time 00:00:05" "x.vdmm --count 0" \

@@ -73,7 +73,7 @@ mkdir "$work/folder.csv"
 refused "$work/pipe.vdmm is not a regular file" "$cli" info "$work/pipe.vdmm"
 refused "$work is a folder, not a file." "$cli" info "$work"
 refused "/dev/zero is not a regular file" "$cli" export /dev/zero "$work/zero.csv"
-refused "$work/folder.csv is a folder, not a file." "$cli" export "$data/recording.vdmm" "$work/folder.csv"
+refused "$work/folder.csv is a folder, not a file." "$cli" export "$data/recording.vdmm" "$work/folder.csv" --force
 [ -d "$work/folder.csv" ] || fail "the folder was replaced"
 
 # Variants of the fixture with another memo (bytes on standard input).
@@ -100,6 +100,23 @@ has "$err" "温度 25ºF"
 err="$(LANG=C "$cli" export "$work/memo.vdmm" "$work/memo-en.csv" --language en 2>&1)" || fail "lossy en: exit $?"
 has "$(tr -d '\r' <"$work/memo-en.csv")" "Memo:,?? 25$(printf '\xba')F"
 grep -qF "(CP1252)" <<<"$err" || fail "lossy en message: $err"
+
+# The output is never the recording itself, however it is spelt; an
+# existing output is replaced only with --force.
+cp "$data/recording.vdmm" "$work/self.vdmm"
+ln -s "$work/self.vdmm" "$work/self-link.csv"
+ln "$work/self.vdmm" "$work/self-hard.csv"
+for out in "$work/self.vdmm" "$work/../$(basename "$work")/self.vdmm" "$work/self-link.csv" "$work/self-hard.csv"; do
+  err="$(LANG=C "$cli" export "$work/self.vdmm" "$out" --force 2>&1)"; code=$?
+  [ $code -eq 2 ] && grep -qF "is the recording itself" <<<"$err" || fail "export to $out: exit $code: $err"
+done
+cmp -s "$data/recording.vdmm" "$work/self.vdmm" || fail "export over its own recording changed it"
+echo "kept" >"$work/kept.csv"
+err="$(LANG=C "$cli" export "$data/recording.vdmm" "$work/kept.csv" 2>&1)"; code=$?
+[ $code -eq 1 ] && grep -qF "$work/kept.csv exists; --force replaces it" <<<"$err" || fail "existing CSV: exit $code: $err"
+[ "$(cat "$work/kept.csv")" = kept ] || fail "existing CSV: replaced without --force"
+LANG=C "$cli" export "$data/recording.vdmm" "$work/kept.csv" --force || fail "--force: exit $?"
+grep -q "^Buffer:,4" <(tr -d '\r' <"$work/kept.csv") || fail "--force: not replaced"
 
 LANG=C "$cli" export "$data/recording.vdmm" "$work/x.csv" --decimal , >/dev/null 2>&1; code=$?
 [ $code -eq 2 ] || fail "comma as both marks: exit $code"

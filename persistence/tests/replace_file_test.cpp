@@ -8,7 +8,9 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <latch>
 #include <set>
@@ -97,6 +99,75 @@ TEST(ReplaceFile, TwoSavesAtOnceEachLeaveAWholeFile) {
   const std::string result = Contents(target);
   EXPECT_TRUE(result == first || result == second) << "a mixed file of " << result.size() << " bytes";
   EXPECT_EQ(Names(folder.path()), std::set<std::string>{"run.csv"});
+}
+
+// A new file only: nothing that has the name is replaced or written
+// through, not even what appears there while the file is written; of two
+// such saves at once one makes the file and the other is refused.
+TEST(ReplaceFile, ANewFileOnlyNeverGoesOverWhatHasTheName) {
+  ScratchFolder folder;
+  std::ofstream(folder / "victim") << "victim's own";
+  // What has the name: made before the save or while it writes; what is
+  // there afterwards (a link's target, a file's contents).
+  const struct {
+    std::string name;
+    std::function<void(const fs::path&)> before, during;
+    std::string left;
+  } kCases[] = {
+      {"there-before", [](const fs::path& p) { std::ofstream(p) << "kept"; }, nullptr, "kept"},
+      {"link", [&](const fs::path& p) { fs::create_symlink(folder / "victim", p); }, nullptr,
+       (folder / "victim").string()},
+      {"dangling-link", [&](const fs::path& p) { fs::create_symlink(folder / "nowhere", p); }, nullptr,
+       (folder / "nowhere").string()},
+      {"appears-meanwhile", nullptr, [](const fs::path& p) { std::ofstream(p) << "kept"; }, "kept"},
+  };
+  for (const auto& c : kCases) {
+    const fs::path target = folder / c.name;
+    if (c.before) c.before(target);
+    try {
+      ReplaceFile(
+          target,
+          [&](CFile& output) {
+            output.Write("new", 3);
+            if (c.during) c.during(target);
+          },
+          ExistingFile::refuse);
+      ADD_FAILURE() << c.name << " was replaced";
+    } catch (const CFileException& error) {
+      EXPECT_EQ(error.cause(), Cause::exists) << c.name;
+      EXPECT_EQ(error.Message(1), target.u16string() + u" already exists.");
+    }
+    EXPECT_EQ(fs::is_symlink(target) ? fs::read_symlink(target).string() : Contents(target), c.left) << c.name;
+  }
+  EXPECT_EQ(Contents(folder / "victim"), "victim's own");
+  EXPECT_FALSE(fs::exists(folder / "nowhere"));
+
+  const fs::path target = folder / "new.csv";
+  std::latch bothWriting(2);
+  std::atomic<int> made = 0, refused = 0;
+  auto save = [&](char letter) {
+    try {
+      ReplaceFile(
+          target,
+          [&](CFile& output) {
+            bothWriting.arrive_and_wait();
+            output.Write(&letter, 1);
+          },
+          ExistingFile::refuse);
+      ++made;
+    } catch (const CFileException& error) {
+      if (error.cause() == Cause::exists) ++refused;
+    }
+  };
+  std::thread one(save, 'a'), two(save, 'b');
+  one.join();
+  two.join();
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(refused, 1);
+  EXPECT_TRUE(Contents(target) == "a" || Contents(target) == "b");
+  EXPECT_EQ(Names(folder.path()),
+            (std::set<std::string>{"victim", "there-before", "link", "dangling-link", "appears-meanwhile", "new.csv"}))
+      << "a temporary file was left";
 }
 
 TEST(ReplaceFile, TheReplacedFileKeepsItsPermissionsAndOwner) {

@@ -39,11 +39,12 @@ class ScratchFolder {
 #ifndef _WIN32  // a file system mounted for the test is Linux's
 class SmallDisk {
  public:
-  // `size` in bytes; mounted only with the privilege to mount.
-  explicit SmallDisk(const std::filesystem::path& folder, std::size_t size) : folder_(folder) {
+  // `size` in bytes; mounted only with the privilege to mount.  A
+  // read-only one is a folder no one, not even root, writes in.
+  explicit SmallDisk(const std::filesystem::path& folder, std::size_t size, bool readOnly = false) : folder_(folder) {
     std::filesystem::create_directories(folder_);
     const std::string options = "size=" + std::to_string(size);
-    mounted_ = mount("tmpfs", folder_.c_str(), "tmpfs", 0, options.c_str()) == 0;
+    mounted_ = mount("tmpfs", folder_.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, options.c_str()) == 0;
   }
   ~SmallDisk() {
     if (mounted_) umount(folder_.c_str());

@@ -45,7 +45,9 @@ void RecordFromDisk(_RECORD_DATA& record) {
 void StoreRecords(CArchive& archive, const RecordStore& store) {
   const std::int32_t count = store.recordCount();
   archive << count;
-  std::vector<std::uint8_t> chunk(kChunkRecords * kRecordSize);
+  // No larger than the records: the journal writes a state without any
+  // for each record taken.
+  std::vector<std::uint8_t> chunk(std::min<std::size_t>(count, kChunkRecords) * kRecordSize);
   for (std::int32_t first = 0; first < count; first += kChunkRecords) {
     const std::int32_t n = std::min<std::int32_t>(kChunkRecords, count - first);
     for (std::int32_t i = 0; i < n; ++i) RecordToDisk(store.At(first + i), chunk.data() + i * kRecordSize);
@@ -175,12 +177,16 @@ std::u16string RecordingCheckMessage(RecordingCheck check, int language) {
   return {};
 }
 
-void WriteRecordingFile(const std::filesystem::path& file, RecordingParts recording, std::int32_t currentModel) {
-  ReplaceFile(file, [&](CFile& output) {
-    CArchive archive(output, CArchive::Mode::store);
-    SerializeRecording(archive, recording, currentModel);
-    archive.Close();
-  });
+void WriteRecordingFile(const std::filesystem::path& file, RecordingParts recording, std::int32_t currentModel,
+                        ExistingFile existing) {
+  ReplaceFile(
+      file,
+      [&](CFile& output) {
+        CArchive archive(output, CArchive::Mode::store);
+        SerializeRecording(archive, recording, currentModel);
+        archive.Close();
+      },
+      existing);
 }
 
 RecordingCheck ReadRecordingFile(const std::filesystem::path& file, Recording& into) {

@@ -8,6 +8,7 @@
 
 #include "base/version.h"
 #include "persistence/archive.h"
+#include "persistence/replace_file.h"
 #include "persistence/settings.h"
 #include "recording/graph.h"
 #include "recording/record_store.h"
@@ -46,8 +47,10 @@ void AdoptRecordingSettings(Settings& into, const Settings& from);
 std::u16string RecordingCheckMessage(RecordingCheck check, int language);
 
 // Writes through a temporary file renamed over `file`: a failure leaves
-// what was there.  Raises CFileException / CArchiveException.
-void WriteRecordingFile(const std::filesystem::path& file, RecordingParts recording, std::int32_t currentModel);
+// what was there; with ExistingFile::refuse a file that has the name is
+// never replaced.  Raises CFileException / CArchiveException.
+void WriteRecordingFile(const std::filesystem::path& file, RecordingParts recording, std::int32_t currentModel,
+                        ExistingFile existing = ExistingFile::replace);
 
 // Reads a whole file into a fresh recording; the caller's recording is
 // replaced only when this returns ok.  Raises CFileException /

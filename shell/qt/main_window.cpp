@@ -64,6 +64,9 @@ CQM8000Dlg::CQM8000Dlg() {
   journal_ =
       std::make_unique<RecordingJournal>(settingsFolder_ / kJournalFileName, RecordingParts{settings_, store_, graph_},
                                          [this] { return engine_->RecordingMeter(); });
+  // A full disk must not go unnoticed while the user is away: the status
+  // line says at once how many records the journal holds.
+  journal_->OnFailure([this] { events_.Report(JournalFailureMessage(journal_->Status(), CatalogueLanguage())); });
   engine_ = std::make_unique<RecordingEngine>(
       RecordingEnvironment{controls_, infoPage_->PageControls(), *list_, graph_, *graphPage_, services_, services_,
                            *this, store_, published_, snapshot_, settings_, IntervalClocks::System(),

@@ -47,6 +47,10 @@ void CQM8000Dlg::OfferRecovery() {
   const int language = settings_.language;
   std::optional<RecoveredJournal> recovered;
   ReportingFileErrors([&] { recovered = ReadJournal(aside); });
+  if (recovered && recovered->recording.store.Size() == 0 && !recovered->damaged) {
+    fs::remove(aside, error);  // a run that ended before its first record: nothing was lost
+    return;
+  }
   if (recovered && recovered->recording.store.Size() > 0) {
     const RecordStore& found = recovered->recording.store;
     const _RECORD_DATA last = found.At(found.Size() - 1);
