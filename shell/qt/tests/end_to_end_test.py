@@ -9,7 +9,9 @@ usage: end_to_end_test.py BIN_DIR SCENARIO
   SCENARIO: language | files | exit | restart | recovery | clear | exit-choices | settings-kept | graph | reconnect
 Screenshots and logs go to $RV7300S_E2E_OUT/SCENARIO, else BIN_DIR/../e2e/SCENARIO.
 """
+import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -372,6 +374,24 @@ class Scenario:
         self.expect(fields.get("serial") == METER_SERIAL, f"{path.name} names meter {fields.get('serial')!r}:\n{info}")
         return int(fields["records"])
 
+    def recording_times(self, path):
+        """A recording's start and stop as rv7300s-cli info tells them, and its last record's time as its
+        export lists it; each as (year, month, day, hour, minute, second), to be compared."""
+        info = json.loads(run(str(self.bin / "rv7300s-cli"), "info", str(path), "--json"))
+        csv = self.files / f"{path.stem} times.csv"
+        run(str(self.bin / "rv7300s-cli"), "export", str(path), str(csv), "--language", "en", "--time", "real")
+        last = csv.read_text(encoding="cp1252").splitlines()[-1].split(",")
+        csv.unlink()
+        return tuple(calendar_time(text) for text in (info["start"], info["stop"], f"{last[1]},{last[2]}"))
+
+
+def calendar_time(text):
+    """"2024/05/01,13:04:05" as (2024, 5, 1, 13, 4, 5); anything else fails the scenario."""
+    fields = re.fullmatch(r"(\d+)/(\d+)/(\d+),(\d+):(\d+):(\d+)", text)
+    if not fields:
+        raise Failure(f"{text!r} is no date and time")
+    return tuple(map(int, fields.groups()))
+
 
 def leave(s, p, save_to=None):
     """Esc, Yes to the exit question and, with `save_to`, Yes to "Save data?" and that path in the Save As
@@ -500,9 +520,17 @@ def restart(s):
 
 
 def recovery(s):
-    """A run killed without a word: the next start offers its records back, and they can be saved."""
+    """A run killed without a word after an earlier run was stopped and saved: the next start offers its
+    records back, and they can be saved; the recovered recording stops at its last record, not at the stop
+    of the saved run before it."""
     p = s.start_program()
     s.wait_connected()
+    p.record(SECONDS_RECORDED)
+    first = s.files / "stopped run.vdmm"
+    p.choose_file(["alt+f", "a"], first)
+    s.require(first.exists(), f"Save As wrote no {first}")
+    earlier_stop = s.recording_times(first)[1]
+    s.done("first-run-saved")
     p.activate()
     p.click(START_BUTTON)
     time.sleep(SECONDS_RECORDED)
@@ -517,11 +545,20 @@ def recovery(s):
     s.done("recovered")
     s.expect(not list(s.settings.glob("recording-*" + ".journal")),
              f"a journal was kept aside after Yes: {sorted(os.listdir(s.settings))}")
+    p.activate()
+    p.click(RECORD_TAB)
+    s.done("recovered-start-and-stop")  # the record page: its Start and Stop times, for a look
     saved = s.files / "recovered.vdmm"
     p.choose_file(["alt+f", "a"], saved)
     s.require(saved.exists(), f"Save As wrote no {saved} after the recovery")
     count = s.recording_count(saved)
-    s.expect(count >= SECONDS_RECORDED - 1, f"{saved.name} holds {count} records of a {SECONDS_RECORDED} s run")
+    s.expect(count >= 2 * (SECONDS_RECORDED - 1),
+             f"{saved.name} holds {count} records of two {SECONDS_RECORDED} s runs")
+    start, stop, last = s.recording_times(saved)
+    s.require(earlier_stop < start, f"the killed run started at {start}, not after the saved run's stop "
+                                    f"{earlier_stop}: nothing to tell the two stops apart")
+    s.expect(start <= stop, f"{saved.name} stops at {stop}, before its start {start}")
+    s.expect(last <= stop, f"{saved.name} stops at {stop}, before its last record at {last}")
     s.expect(not journal.exists(), f"{JOURNAL_FILE} is still there after the records were saved")
     s.done("saved")
     leave(s, p)
