@@ -155,27 +155,24 @@ void RecordingJournal::Changed() {
 void RecordingJournal::AllSaved() { Discard(); }
 
 void RecordingJournal::Discard() {
-  const bool had = out_ != nullptr;
-  Close();
   std::error_code ignored;
-  if (had) std::filesystem::remove(file_, ignored);
-  std::lock_guard lock(mutex_);
-  error_.reset();  // the next unsaved record tries again
-  writtenRecords_ = syncedRecords_ = 0;
+  if (End()) std::filesystem::remove(file_, ignored);
 }
 
 bool RecordingJournal::KeepAs(const std::filesystem::path& kept) {
-  const bool had = out_ != nullptr;
-  Close();
-  {
-    std::lock_guard lock(mutex_);
-    error_.reset();  // the next unsaved record tries again
-    writtenRecords_ = syncedRecords_ = 0;
-  }
-  if (!had) return false;
+  if (!End()) return false;
   std::error_code error;
   std::filesystem::rename(file_, kept, error);
   return !error;
+}
+
+bool RecordingJournal::End() {
+  const bool had = out_ != nullptr;
+  Close();
+  std::lock_guard lock(mutex_);
+  error_.reset();  // the next unsaved record tries again
+  writtenRecords_ = syncedRecords_ = 0;
+  return had;
 }
 
 void RecordingJournal::Flush() { WritePending(true); }

@@ -94,6 +94,8 @@ class RecordingJournal : public UnsavedRecords {
   void Start(std::unique_ptr<JournalFile> out);
   void Open();
   void Close();
+  // Closes the journal and forgets a failure; true when it had a file.
+  bool End();
   void Run();
   void WritePending(bool syncNow);
   bool WriteBlock(const Pending& block);
