@@ -58,6 +58,14 @@ class RecordStore {
   void MarkGapBeforeNewest() {
     if (!records_.empty()) gaps_.push_back(records_.size() - 1);
   }
+  // Marks every record that comes more than `longest` days after the one
+  // before it: a file or a journal keeps only the times, not the marks.
+  void MarkGapsLongerThan(double longest) {
+    gaps_.clear();
+    for (std::size_t i = 1; i < records_.size(); ++i) {
+      if (records_[i].timeDate - records_[i - 1].timeDate > longest) gaps_.push_back(i);
+    }
+  }
   bool GapBefore(std::size_t index) const { return std::binary_search(gaps_.begin(), gaps_.end(), index); }
   _RECORD_DATA At(std::size_t index) const { return records_.at(index); }
   std::size_t Size() const { return records_.size(); }

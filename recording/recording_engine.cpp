@@ -561,8 +561,21 @@ void RecordingEngine::TieToFile(std::u16string_view name) {
   TellJournal();
 }
 
+// A recording read back has lost its gap marks: a record that comes much
+// later than the interval after the one before follows a gap (a second is
+// added for times kept in whole seconds).
+void RecordingEngine::MarkGapsByTime() {
+  constexpr double kSecondsPerDay = 86400;
+  constexpr double kTenth = 0.1;
+  const Settings& s = env_.settings;
+  const double interval =
+      s.intervalMode == 1 ? (s.fastIntervalIndex + 1) * kTenth : static_cast<double>(RecordingIntervalSeconds(s));
+  env_.store.MarkGapsLongerThan((2 * interval + 1) / kSecondsPerDay);
+}
+
 void RecordingEngine::ShowOpenedRecording() {
   RecordStore& store = env_.store;
+  MarkGapsByTime();
   ShowSaveSettings(env_.info, env_.settings);
   const int model = store.recordModel;
   env_.info.SetText(kModel, Utf8ToUtf16(ModelNameOr(model, "")));

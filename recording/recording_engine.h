@@ -143,6 +143,7 @@ class RecordingEngine {
   void OnManualSample();
   bool SerialNumberAccepted();
   void AdoptMeter(int modelIndex);  // the connected meter, of this model
+  void MarkGapsByTime();
   void ShowLastPage(bool enablePaging);
   void CountRow(bool enablePaging);
   _READING_TEXT RowText(const Publication& reading, const _RECORD_DATA& record) const;
@@ -164,6 +165,6 @@ class RecordingEngine {
   // it: clearing them brings the run (and its graph) back.
   std::int32_t endedRunCount_ = 0;
   std::int32_t endedRunLast_ = 0;  // the run's last record number
-  bool waiting_ = false;     // the run waits for its meter
-  bool gapPending_ = false;  // the run went on: its next record follows a gap
+  bool waiting_ = false;           // the run waits for its meter
+  bool gapPending_ = false;        // the run went on: its next record follows a gap
 };

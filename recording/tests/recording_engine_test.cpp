@@ -1,4 +1,5 @@
 #include "recording/tests/recording_fixture.h"
+#include "recording/tests/records.h"
 
 namespace {
 
@@ -559,3 +560,38 @@ TEST_F(RecordingEngineTest, AnOpenedRecordingShowsTheGraphItsRecordsGive) {
 }
 
 }  // namespace
+
+// A recording read back keeps only its records' times: the graph breaks its
+// line where a record comes much later than the interval after the one
+// before (a reconnection's gap), not where times kept in whole seconds step.
+TEST_F(RecordingEngineTest, AnOpenedRecordingBreaksItsGraphAtTheGapsOfItsTimes) {
+  constexpr double kTenth = 1.0 / 864000;  // a tenth of a second, in days
+  const struct {
+    const char* what;
+    int intervalMode, intervalSeconds, fastIntervalIndex;
+    std::vector<double> seconds;
+    std::vector<std::size_t> gapsBefore;
+  } cases[] = {{"every second, away from 2 to 7", 0, 1, 0, {0, 1, 2, 7, 8, 9}, {3}},
+               {"every second, steady", 0, 1, 0, {0, 1, 2, 3}, {}},
+               {"every ten seconds, one tick late", 0, 10, 0, {0, 10, 21, 30}, {}},
+               {"every tenth, in whole seconds", 1, 0, 0, {0, 0, 0, 1, 1, 2}, {}},
+               {"every tenth, away for 3 s", 1, 0, 0, {0, 0.1, 0.2, 3.2, 3.3}, {3}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings.intervalMode = c.intervalMode;
+    settings.intervalSeconds = c.intervalSeconds;
+    settings.fastIntervalIndex = c.fastIntervalIndex;
+    std::vector<_RECORD_DATA> records;
+    for (const double second : c.seconds) {
+      records.push_back(MakeRecord(0, 15000, 1, CDateTime(At(0).date() + second * 10 * kTenth, CDateTime::valid)));
+    }
+    store.Assign(records);
+    store.runCount = static_cast<std::int32_t>(records.size());
+    engine.ShowOpenedRecording();
+    std::vector<std::size_t> gaps;
+    for (std::size_t i = 0; i < store.Size(); ++i) {
+      if (store.GapBefore(i)) gaps.push_back(i);
+    }
+    EXPECT_EQ(gaps, c.gapsBefore);
+  }
+}
