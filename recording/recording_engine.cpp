@@ -24,6 +24,13 @@ using namespace record_control;
 // File menu state: `grey` the save items; `openToo` does the same to Open.
 std::intptr_t FileMenuState(bool grey, bool openToo) { return (grey ? 1 : 0) + (openToo ? app_message::kAlsoOpen : 0); }
 
+// A record's main or sub reading as the statistics compare it.
+ExtremeValue SampleOf(const _RECORD_DATA& record, bool sub) {
+  const CDateTime time(record.timeDate, static_cast<CDateTime::Status>(record.timeStatus));
+  return sub ? ExtremeValue{time, record.subFunction, record.subCount, record.subRange}
+             : ExtremeValue{time, record.mainFunction, record.mainCount, record.mainRange};
+}
+
 }  // namespace
 
 RecordingEngine::RecordingEngine(RecordingEnvironment environment)
@@ -212,11 +219,9 @@ void RecordingEngine::RecomputeRunStatistics() {
                             {store.listMinSub, false, true, store.minSubText, store.minSubTime, {}}};
   for (std::size_t i = store.Size() - static_cast<std::size_t>(store.runCount); i < store.Size(); ++i) {
     const _RECORD_DATA record = store.At(i);
-    const CDateTime time(record.timeDate, static_cast<CDateTime::Status>(record.timeStatus));
     for (const bool sub : {false, true}) {
       if (sub && !record.hasSub) continue;
-      const ExtremeValue sample = sub ? ExtremeValue{time, record.subFunction, record.subCount, record.subRange}
-                                      : ExtremeValue{time, record.mainFunction, record.mainCount, record.mainRange};
+      const ExtremeValue sample = SampleOf(record, sub);
       for (ListExtreme& e : extremes) {
         if (e.sub != sub) continue;
         if (e.max ? UpdateMax(e.extreme, sample, false, model) : UpdateMin(e.extreme, sample, false, model)) {
@@ -254,11 +259,9 @@ void RecordingEngine::RebuildRunGraph() {
   graph.Prime(firstOfRun, static_cast<std::int32_t>(first) + 1, firstOfRun.hasSub != 0);
   for (std::size_t i = first; i < store.Size(); ++i) {
     const _RECORD_DATA record = store.At(i);
-    const CDateTime time(record.timeDate, static_cast<CDateTime::Status>(record.timeStatus));
     for (const bool sub : {false, true}) {
       if (sub && !record.hasSub) continue;
-      const ExtremeValue sample = sub ? ExtremeValue{time, record.subFunction, record.subCount, record.subRange}
-                                      : ExtremeValue{time, record.mainFunction, record.mainCount, record.mainRange};
+      const ExtremeValue sample = SampleOf(record, sub);
       if (UpdateMax(sub ? store.graphMaxSub : store.graphMaxMain, sample, true, model)) {
         graph.FeedMaximum(sub, record, StoredUnit(record, model, sub), model);
       }
