@@ -52,10 +52,10 @@ constexpr UiText kAdded[] = {
     {u"本体設定が %1 になりました", u"the meter's setting is now %1"},
     {u"メーターの機能とレンジを読み取れません", u"the meter's function and range cannot be read"},
     {u"%1 は既に存在します。", u"%1 already exists."},
-    {u"ジャーナルに書き込めません。%1\n\nジャーナルにあるのは %2 "
+    {u"ジャーナルに書き込めません。%1 ジャーナルにあるのは %2 "
      u"件のレコードデータです。それ以降のレコードデータはメモリーにのみあり、"
      u"保存する前にプログラムが終了すると失われます。",
-     u"The journal cannot be written: %1\n\nIt holds %2 records; the records after them are only in memory, and are "
+     u"The journal cannot be written: %1 It holds %2 records; the records after them are only in memory, and are "
      u"lost if the program ends before they are saved."},
 };
 static_assert(std::size(kAdded) == static_cast<std::size_t>(AddedText::journalUnwritable) + 1);

@@ -354,4 +354,33 @@ TEST_F(RecordingWindowTest, ChoosingAnotherRangeStopsTheRun) {
       << "the meter is asked for the new range once";
 }
 
+// A journal that cannot be made (a folder holds its name) is told at once on
+// the status line, with what it holds; the run goes on in memory.
+TEST_F(RecordingWindowTest, AJournalThatCannotBeWrittenIsToldOnTheStatusLine) {
+  window_ = std::make_unique<CQM8000Dlg>();
+  window_->show();
+  ASSERT_TRUE(PumpUntil([&] { return Text(control::kMainValue).contains('.'); }, std::chrono::seconds(8)));
+  std::filesystem::create_directories(settingsFolder_ / kJournalFileName);  // after the start's look for a left one
+  CQM8000Dlg& window = *window_;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        if (!window.Recording().IsRecording()) Button(window, kStart)->click();
+        return window.Recording().IsRecording();
+      },
+      std::chrono::seconds(10)));
+  const QLabel* line = nullptr;
+  for (QLabel* label : window.findChildren<QLabel*>()) {
+    if (label->accessibleName() == QStringLiteral("events")) line = label;
+  }
+  ASSERT_NE(line, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return line->text().contains(QStringLiteral("The journal cannot be written")); },
+                        std::chrono::seconds(5)))
+      << line->text().toStdString();
+  EXPECT_TRUE(line->text().contains(QStringLiteral("It holds 0 records"))) << line->text().toStdString();
+  ASSERT_TRUE(PumpUntil([&] { return window.Store().Size() >= 2; }, std::chrono::seconds(10)))
+      << "the run goes on in memory";
+  Button(window, kStop)->click();
+  Shoot("journal-unwritable.png");
+}
+
 }  // namespace
