@@ -97,8 +97,12 @@ void ReplaceFile(const fs::path& target, const std::function<void(CFile& output)
     // A new file only is moved without MOVEFILE_REPLACE_EXISTING: the move
     // fails when the name was taken meanwhile.
     const DWORD replacing = existing == ExistingFile::replace ? MOVEFILE_REPLACE_EXISTING : 0;
-    const bool moved = exists ? ReplaceFileW(file.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                                             nullptr, nullptr) != 0
+    // Full names with their drive: Wine's ReplaceFileW refuses others.
+    std::error_code unresolved;  // then the name as it is
+    const fs::path fullFile = fs::absolute(file, unresolved);
+    const fs::path fullTemporary = fs::absolute(temporary, unresolved);
+    const bool moved = exists ? ReplaceFileW(fullFile.c_str(), fullTemporary.c_str(), nullptr,
+                                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
                               : MoveFileExW(temporary.c_str(), file.c_str(), replacing | MOVEFILE_WRITE_THROUGH) != 0;
     if (!moved) throw LastFileError(target);
   } catch (const CFileException& error) {
