@@ -431,8 +431,14 @@ written "CSV appears" "$work/csv.vdmm" "$(cat "$work/out")"
 
 # The CSV is never the recording itself, however it is spelt; an existing
 # CSV is replaced only with --force.
-ln -s "$work/self.vdmm" "$work/self-link.csv"
-for csv in "$work/self.vdmm" "$work/../$(basename "$work")/self.vdmm" "$work/self-link.csv" "$work/self.vdmm.journal"; do
+spellings=("$work/self.vdmm" "$work/../$(basename "$work")/self.vdmm" "$work/self.vdmm.journal")
+if [ -n "$under_wine" ]; then
+  echo "skipped under Wine: a link to a file not made yet, which Wine does not show to a Windows program"
+else
+  ln -s "$work/self.vdmm" "$work/self-link.csv"
+  spellings+=("$work/self-link.csv")
+fi
+for csv in "${spellings[@]}"; do
   err="$(timeout 20 "$cli" record "$work/self.vdmm" --port 9 --csv "$csv" --force 2>&1)"; code=$?
   [ $code -eq 2 ] && grep -qF "is the recording's own file" <<<"$err" || fail "--csv $csv: exit $code: $err"
 done
