@@ -22,6 +22,18 @@ using RecordingWindowTest = WindowFixture;
 
 QPushButton* Button(CQM8000Dlg& window, int id) { return static_cast<QPushButton*>(window.PanelControls().Widget(id)); }
 
+// Start, pressed again until the run starts: the meter's first replies
+// may leave the configuration unread for a cycle, and a user would press
+// it again.
+bool StartRecording(CQM8000Dlg& window) {
+  return PumpUntil(
+      [&] {
+        if (!window.Recording().IsRecording()) Button(window, kStart)->click();
+        return window.Recording().IsRecording();
+      },
+      std::chrono::seconds(10));
+}
+
 int RedPixels(const QImage& image) {
   int red = 0;
   for (int y = 0; y < image.height(); ++y) {
@@ -44,12 +56,7 @@ TEST_F(RecordingWindowTest, ARunIsListedDrawnSavedOpenedAndExported) {
   // A run of a few one-second records.  Start is refused while the
   // meter's configuration reply has failed, which a loaded machine's slow
   // replies can cause now and then: the user would press it again.
-  ASSERT_TRUE(PumpUntil(
-      [&] {
-        if (!window.Recording().IsRecording()) Button(window, kStart)->click();
-        return window.Recording().IsRecording();
-      },
-      std::chrono::seconds(10)));
+  ASSERT_TRUE(StartRecording(window));
   EXPECT_FALSE(Button(window, kStart)->isEnabled());
   ASSERT_TRUE(PumpUntil([&] { return window.Store().Size() >= 4; }, std::chrono::seconds(10)));
   Button(window, kStop)->click();
@@ -159,12 +166,7 @@ TEST_F(RecordingWindowTest, AnUnsavedRunAtExitIsSavedKeptForRecoveryOrLeftAsItWa
   window_->show();
   ASSERT_TRUE(PumpUntil([&] { return Text(control::kMainValue).contains('.'); }, std::chrono::seconds(8)));
   CQM8000Dlg& window = *window_;
-  ASSERT_TRUE(PumpUntil(
-      [&] {
-        if (!window.Recording().IsRecording()) Button(window, kStart)->click();
-        return window.Recording().IsRecording();
-      },
-      std::chrono::seconds(10)));
+  ASSERT_TRUE(StartRecording(window));
   ASSERT_TRUE(PumpUntil([&] { return window.Store().Size() >= 2; }, std::chrono::seconds(10)));
   Button(window, kStop)->click();
   const std::size_t records = window.Store().Size();
@@ -227,12 +229,7 @@ TEST_F(RecordingWindowTest, UnsavedRecordsLetGoAtOpenOrAllClearAreKeptForRecover
   ASSERT_TRUE(PumpUntil([&] { return Text(control::kMainValue).contains('.'); }, std::chrono::seconds(8)));
   CQM8000Dlg& window = *window_;
   auto recordRun = [&](std::size_t atLeast) {  // records in all
-    ASSERT_TRUE(PumpUntil(
-        [&] {
-          if (!window.Recording().IsRecording()) Button(window, kStart)->click();
-          return window.Recording().IsRecording();
-        },
-        std::chrono::seconds(10)));
+    ASSERT_TRUE(StartRecording(window));
     ASSERT_TRUE(PumpUntil([&] { return window.Store().Size() >= atLeast; }, std::chrono::seconds(10)));
     Button(window, kStop)->click();
   };
@@ -334,12 +331,7 @@ TEST_F(RecordingWindowTest, ChoosingAnotherRangeStopsTheRun) {
   CQM8000Dlg& window = *window_;
   auto* ranges = static_cast<QComboBox*>(window.PanelControls().Widget(control::kRangeList));
   ASSERT_TRUE(PumpUntil([&] { return ranges->count() > 2; }, std::chrono::seconds(8)));
-  ASSERT_TRUE(PumpUntil(
-      [&] {
-        if (!window.Recording().IsRecording()) Button(window, kStart)->click();
-        return window.Recording().IsRecording();
-      },
-      std::chrono::seconds(10)));
+  ASSERT_TRUE(StartRecording(window));
   const int other = ranges->currentIndex() == 1 ? 2 : 1;
   ranges->setCurrentIndex(other);
   emit ranges->activated(other);
@@ -362,12 +354,7 @@ TEST_F(RecordingWindowTest, AJournalThatCannotBeWrittenIsToldOnTheStatusLine) {
   ASSERT_TRUE(PumpUntil([&] { return Text(control::kMainValue).contains('.'); }, std::chrono::seconds(8)));
   std::filesystem::create_directories(settingsFolder_ / kJournalFileName);  // after the start's look for a left one
   CQM8000Dlg& window = *window_;
-  ASSERT_TRUE(PumpUntil(
-      [&] {
-        if (!window.Recording().IsRecording()) Button(window, kStart)->click();
-        return window.Recording().IsRecording();
-      },
-      std::chrono::seconds(10)));
+  ASSERT_TRUE(StartRecording(window));
   const QLabel* line = nullptr;
   for (QLabel* label : window.findChildren<QLabel*>()) {
     if (label->accessibleName() == QStringLiteral("events")) line = label;
