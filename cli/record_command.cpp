@@ -20,7 +20,7 @@
 #include "link/identification.h"
 #include "live/port_refusal_hint.h"
 #include "persistence/ansi_code_page.h"
-#include "persistence/archive_exception.h"
+#include "persistence/exception.h"
 #include "persistence/file_exception.h"
 #include "persistence/journal_file.h"
 #include "persistence/same_file.h"
@@ -387,14 +387,15 @@ std::string NoReadingCause(NoReading cause) {
 
 // Where the records are when the recording file could not be written:
 // what the journal holds, and what only memory holds.
-std::string WhereTheRecordsAre(HeadlessRecorder& r, const CFileException* failure) {
+std::string WhereTheRecordsAre(HeadlessRecorder& r, const CException& failure) {
   r.journal.Flush();
   const JournalStatus journal = r.journal.Status();
   const std::int64_t records = r.store.recordCount();
   const std::string file = r.journal.File().string();
   // A file that appeared meanwhile keeps the name: the records go to another.
-  const std::string recover = "rv7300s-cli recover " + file +
-                              (failure && failure->cause() == CFileException::Cause::exists ? " OTHER.vdmm" : "");
+  const auto* fileFailure = dynamic_cast<const CFileException*>(&failure);
+  const bool nameTaken = fileFailure && fileFailure->cause() == CFileException::Cause::exists;
+  const std::string recover = "rv7300s-cli recover " + file + (nameTaken ? " OTHER.vdmm" : "");
   if (!journal.failed || journal.records >= records) {
     return "The " + std::to_string(records) + " records are in " + file + "; " + recover + " writes them.";
   }
@@ -420,10 +421,8 @@ bool Save(HeadlessRecorder& r, const RecordOptions& options, StatusLine& status,
   try {
     // Never over a file that appeared during the run.
     WriteRecordingFile(options.out, {r.settings, store, r.graph}, store.recordModel, ExistingFile::refuse);
-  } catch (const CFileException& error) {
-    return failed(error.Message(language) + u" " + Utf8ToUtf16(WhereTheRecordsAre(r, &error)));
-  } catch (const CArchiveException& error) {
-    return failed(error.Message(language) + u" " + Utf8ToUtf16(WhereTheRecordsAre(r, nullptr)));
+  } catch (const CException& error) {
+    return failed(error.Message(language) + u" " + Utf8ToUtf16(WhereTheRecordsAre(r, error)));
   }
   r.engine.TieToFile(options.out.filename().u16string());
   std::cout << "records: " << store.recordCount() << std::endl;

@@ -11,6 +11,7 @@
 #include "cli/text_output.h"
 #include "link/identification.h"
 #include "persistence/ansi_code_page.h"
+#include "persistence/exception.h"
 #include "persistence/file_exception.h"
 #include "persistence/same_file.h"
 #include "recording/csv_export.h"
@@ -30,9 +31,7 @@ std::optional<Recording> Read(const std::string& file, int language) {
     const RecordingCheck check = ReadRecordingFile(file, recording);
     if (check == RecordingCheck::ok) return recording;
     std::cerr << "rv7300s-cli: " << file << ": " << Utf16ToUtf8(RecordingCheckMessage(check, language)) << '\n';
-  } catch (const CArchiveException& error) {
-    std::cerr << "rv7300s-cli: " << Utf16ToUtf8(error.Message(language)) << '\n';
-  } catch (const CFileException& error) {
+  } catch (const CException& error) {
     std::cerr << "rv7300s-cli: " << Utf16ToUtf8(error.Message(language)) << '\n';
   }
   return std::nullopt;

@@ -8,7 +8,7 @@
 #include "cli/help_command.h"
 #include "persistence/ansi_code_page.h"
 #include "persistence/archive_exception.h"
-#include "persistence/file_exception.h"
+#include "persistence/exception.h"
 #include "persistence/journal_file.h"
 #include "recording/file/journal.h"
 #include "recording/file/recording_file.h"
@@ -48,10 +48,12 @@ int RecoverCommand(const std::vector<std::string>& args) {
   RecoveredJournal recovered;
   try {
     recovered = ReadJournal(journal);
-  } catch (const CArchiveException& failure) {
-    if (failure.cause() == CArchiveException::Cause::noMemory) return Fail(Utf16ToUtf8(failure.Message(language)));
-    return Fail(journal + " is no recording journal");
-  } catch (const CFileException& failure) {
+  } catch (const CException& failure) {
+    // A file too big for memory says so; any other archive failure means the file is no journal.
+    const auto* archiveFailure = dynamic_cast<const CArchiveException*>(&failure);
+    if (archiveFailure && archiveFailure->cause() != CArchiveException::Cause::noMemory) {
+      return Fail(journal + " is no recording journal");
+    }
     return Fail(Utf16ToUtf8(failure.Message(language)));
   }
   Recording& recording = recovered.recording;
@@ -71,9 +73,7 @@ int RecoverCommand(const std::vector<std::string>& args) {
     // Never over a file that appeared meanwhile.
     WriteRecordingFile(out, {recording.settings, recording.store, recording.graph}, recording.store.recordModel,
                        ExistingFile::refuse);
-  } catch (const CFileException& failure) {
-    return Fail(Utf16ToUtf8(failure.Message(language)));
-  } catch (const CArchiveException& failure) {
+  } catch (const CException& failure) {
     return Fail(Utf16ToUtf8(failure.Message(language)));
   }
   std::cout << "records: " << records << '\n';

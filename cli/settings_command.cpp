@@ -6,7 +6,7 @@
 #include "cli/help_command.h"
 #include "cli/text_output.h"
 #include "persistence/ansi_code_page.h"
-#include "persistence/file_exception.h"
+#include "persistence/exception.h"
 #include "persistence/settings.h"
 #include "persistence/settings_folder.h"
 
@@ -36,9 +36,7 @@ int Show(const std::filesystem::path& file) {
     ForEachSettingsField(
         settings, [](const char* name, const auto& field) { std::cout << name << ": " << Shown(field) << '\n'; });
     return 0;
-  } catch (const CArchiveException& error) {
-    std::cerr << "rv7300s-cli: " << Utf16ToUtf8(error.Message(language)) << '\n';
-  } catch (const CFileException& error) {
+  } catch (const CException& error) {
     std::cerr << "rv7300s-cli: " << Utf16ToUtf8(error.Message(language)) << '\n';
   }
   return 1;

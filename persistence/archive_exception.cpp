@@ -33,11 +33,9 @@ std::u16string FormatWithPath(const char16_t* text, const std::filesystem::path&
   return message;
 }
 
-CArchiveException::CArchiveException(Cause cause, std::filesystem::path path)
-    : std::runtime_error(Utf16ToUtf8(FormatWithPath(TextOf(cause, 1).c_str(), path, 1))),
-      cause_(cause),
-      path_(std::move(path)) {}
+CArchiveException::CArchiveException(Cause cause, const std::filesystem::path& path)
+    : CException(Utf16ToUtf8(FormatWithPath(TextOf(cause, 1).c_str(), path, 1)), path), cause_(cause) {}
 
 std::u16string CArchiveException::Message(int language) const {
-  return FormatWithPath(TextOf(cause_, language).c_str(), path_, language);
+  return FormatWithPath(TextOf(cause_, language).c_str(), path(), language);
 }

@@ -3,25 +3,23 @@
 #pragma once
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
-class CArchiveException : public std::runtime_error {
+#include "persistence/exception.h"
+
+class CArchiveException : public CException {
  public:
   // noMemory: a value the file declares does not fit in the memory there
   // is; the file may be hostile or the machine short of memory.
   enum class Cause { generic = 1, readOnly = 2, endOfFile = 3, writeOnly = 4, noMemory = 5 };
 
-  CArchiveException(Cause cause, std::filesystem::path path);
+  CArchiveException(Cause cause, const std::filesystem::path& path);
 
   Cause cause() const { return cause_; }
-  const std::filesystem::path& path() const { return path_; }
-  // The text shown to the user: 0 Japanese, 1 English.
-  std::u16string Message(int language) const;
+  std::u16string Message(int language) const override;
 
  private:
   Cause cause_;
-  std::filesystem::path path_;
 };
 
 // A path as shown in messages: the file's own name for it, or "an unnamed file".

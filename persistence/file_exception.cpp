@@ -70,16 +70,13 @@ std::string Description(CFileException::Cause cause, const std::filesystem::path
 
 }  // namespace
 
-CFileException::CFileException(Cause cause, std::filesystem::path path, int systemError)
-    : std::runtime_error(Description(cause, path, systemError)),
-      cause_(cause),
-      path_(std::move(path)),
-      systemError_(systemError) {}
+CFileException::CFileException(Cause cause, const std::filesystem::path& path, int systemError)
+    : CException(Description(cause, path, systemError), path), cause_(cause), systemError_(systemError) {}
 
 CFileException CFileException::FromErrno(const std::filesystem::path& path, int error) {
   return CFileException(CauseOf(error), path, error);
 }
 
 std::u16string CFileException::Message(int language) const {
-  return FormatWithPath(TextOf(cause_, language).c_str(), path_, language);
+  return FormatWithPath(TextOf(cause_, language).c_str(), path(), language);
 }

@@ -3,10 +3,11 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
-class CFileException : public std::runtime_error {
+#include "persistence/exception.h"
+
+class CFileException : public CException {
  public:
   // isFolder, notRegularFile: the path names something else than a file
   // that can be read or replaced; othersLink: a link of another user that
@@ -25,18 +26,15 @@ class CFileException : public std::runtime_error {
   };
 
   // `systemError`: the errno value, or 0 where no system call failed.
-  CFileException(Cause cause, std::filesystem::path path, int systemError);
+  CFileException(Cause cause, const std::filesystem::path& path, int systemError);
   // From an errno value after a failed call on `path`.
   static CFileException FromErrno(const std::filesystem::path& path, int error = errno);
 
   Cause cause() const { return cause_; }
-  const std::filesystem::path& path() const { return path_; }
   int systemError() const { return systemError_; }
-  // The text shown to the user: 0 Japanese, 1 English.
-  std::u16string Message(int language) const;
+  std::u16string Message(int language) const override;
 
  private:
   Cause cause_;
-  std::filesystem::path path_;
   int systemError_;
 };

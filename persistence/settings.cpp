@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "base/text_helpers.h"
-#include "persistence/file_exception.h"
+#include "persistence/exception.h"
 #include "persistence/replace_file.h"
 
 namespace {
@@ -42,9 +42,7 @@ SettingsReadResult ReadSettingsFile(const std::filesystem::path& file, Settings&
     SettingsReadResult result = SerializeSettings(archive, read);
     if (result.settingsLoaded) settings = std::move(read);
     return result;
-  } catch (const CFileException&) {
-    return {};
-  } catch (const CArchiveException&) {
+  } catch (const CException&) {
     return {};
   }
 }

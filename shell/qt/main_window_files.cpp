@@ -6,7 +6,7 @@
 #include "base/text_helpers.h"
 #include "base/utf16.h"
 #include "link/identification.h"
-#include "persistence/archive_exception.h"
+#include "persistence/exception.h"
 #include "persistence/file_exception.h"
 #include "recording/csv_export.h"
 #include "recording/file/recording_file.h"
@@ -42,9 +42,7 @@ bool CQM8000Dlg::ReportingFileErrors(const std::function<void()>& operation) {
   try {
     operation();
     return true;
-  } catch (const CArchiveException& error) {
-    services_.Show(error.Message(settings_.language), MessageIcon::error);
-  } catch (const CFileException& error) {
+  } catch (const CException& error) {
     services_.Show(error.Message(settings_.language), MessageIcon::error);
   }
   return false;

@@ -1,0 +1,23 @@
+// What a file operation raises: the file itself failed (CFileException) or
+// it does not hold what the reader expects (CArchiveException).  A caller
+// that only tells the user catches this one.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+class CException : public std::runtime_error {
+ public:
+  const std::filesystem::path& path() const { return path_; }
+  // The text shown to the user: 0 Japanese, 1 English.
+  virtual std::u16string Message(int language) const = 0;
+
+ protected:
+  // `description`: the English text what() returns.
+  CException(const std::string& description, const std::filesystem::path& path)
+      : std::runtime_error(description), path_(path) {}
+
+ private:
+  std::filesystem::path path_;
+};
