@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "link/com_port.h"
+
 namespace {
 
 constexpr ExitStatus kUsage{2, "usage error"};
+constexpr HelpTerm kPortOption{"--port N", "port N (1-256) only, instead of every candidate port"};
+static_assert(kFirstComPort == 1 && kLastComPort == 256, "kPortOption tells the range of port numbers");
 
 const ProgramHelp kHelp{
     .name = "rv7300s-cli",
@@ -56,7 +60,7 @@ const ProgramHelp kHelp{
                     },
                 .options =
                     {
-                        {"--port N", "port N (1-256) only, instead of every candidate port"},
+                        kPortOption,
                         {"--speed 9600|19200", "the speed tried first (default 19200); the other follows"},
                         {"--json",
                          "an object with `model`, `modelIndex`, `port`, `speed`, `serial`, `firmware` and "
@@ -130,7 +134,7 @@ const ProgramHelp kHelp{
                     },
                 .options =
                     {
-                        {"--port N", "port N (1-256) only, instead of every candidate port"},
+                        kPortOption,
                         {"--count K", "end after K lines"},
                         {"--interval-ms M", "at most one line every M ms (default 0, every cycle)"},
                         {"--json",
@@ -156,7 +160,7 @@ const ProgramHelp kHelp{
                     },
                 .options =
                     {
-                        {"--port N", "port N (1-256) only, instead of every candidate port"},
+                        kPortOption,
                         {"--language en|ja", "the words of the CSV (default: the user's locale)"},
                         {"--decimal .|,", "the decimal mark (default `.`)"},
                         {"--separator ,|;", "the list separator (default `,`); a comma is not both"},
@@ -267,7 +271,7 @@ const ProgramHelp kHelp{
                     },
                 .options =
                     {
-                        {"--port N", "port N (1-256) only, instead of every candidate port"},
+                        kPortOption,
                         {"--interval SECONDS", "a record every SECONDS seconds (default 1, up to 99:59:59)"},
                         {"--fast TENTHS", "a record every TENTHS tenths of a second (1-9)"},
                         {"--count N", "N records (1-1048576, the default)"},

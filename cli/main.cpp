@@ -14,6 +14,7 @@
 #include "cli/json_output.h"
 #include "cli/memory_command.h"
 #include "cli/monitor_command.h"
+#include "cli/options.h"
 #include "cli/record_command.h"
 #include "cli/recording_command.h"
 #include "cli/recover_command.h"
@@ -75,20 +76,21 @@ void PrintIdentity(const MeterIdentity& meter, bool json) {
 int Identify(std::vector<std::string> args) {
   const bool json = TakeJsonOption(args);
   auto usage = [](const std::string& problem) { return UsageError("identify", problem); };
-  std::optional<int> port;
+  SharedOptions options({SharedOption::port});
   for (std::size_t i = 0; i < args.size(); i += 2) {
     if (i + 1 >= args.size()) return usage(args[i] + " needs a value");
+    const OptionRead read = options.Take(args[i], args[i + 1]);
+    if (read == OptionRead::refused) return usage(PortRangeProblem());
+    if (read == OptionRead::taken) continue;
     const auto value = ParseDecimal(args[i + 1]);
-    if (args[i] == "--port") {
-      if (!value || *value < 1 || *value > 256) return usage("--port takes a number from 1 to 256");
-      port = value;
-    } else if (args[i] == "--speed") {
+    if (args[i] == "--speed") {
       if (!value || (*value != 9600 && *value != 19200)) return usage("--speed takes 9600 or 19200");
       SetCurrentSpeed(*value);
     } else {
       return usage("unknown option " + args[i]);
     }
   }
+  const std::optional<int> port = options.port;
   // A port number with no device behind it is a mistake to name as such,
   // not a meter that keeps silent.
   if (port && !PortExists(*port)) {

@@ -4,12 +4,12 @@
 #include <iostream>
 #include <optional>
 
-#include "base/decimal.h"
 #include "base/models.h"
 #include "base/text_helpers.h"
 #include "base/utf16.h"
 #include "catalogue/catalogue.h"
 #include "cli/help_command.h"
+#include "cli/options.h"
 #include "link/com_list.h"
 #include "link/com_port.h"
 #include "link/commands.h"
@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 
 int Usage(const std::string& problem) { return UsageError("memory", problem); }
@@ -55,9 +54,7 @@ std::optional<int> TemperatureUnit() {
 
 int MemoryCommand(const std::vector<std::string>& args) {
   if (args.empty() || args[0].starts_with("--")) return Usage("memory takes the CSV file to write");
-  std::optional<int> port;
-  int language = JapaneseUserLocale() ? 0 : 1;
-  int decimal = 0, separator = 0;
+  SharedOptions options({SharedOption::port, SharedOption::language, SharedOption::decimal, SharedOption::separator});
   bool force = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--force") {
@@ -67,23 +64,12 @@ int MemoryCommand(const std::vector<std::string>& args) {
     if (i + 1 >= args.size()) return Usage(args[i] + " needs a value");
     const std::string& option = args[i];
     const std::string& value = args[++i];
-    const auto number = ParseDecimal(value);
-    if (option == "--port" && number && *number >= kFirstComPort && *number <= kLastComPort) {
-      port = number;
-    } else if (option == "--language" && (value == "en" || value == "ja")) {
-      language = value == "ja" ? 0 : 1;
-    } else if (option == "--decimal" && (value == "." || value == ",")) {
-      decimal = value == "," ? 1 : 0;
-    } else if (option == "--separator" && (value == "," || value == ";")) {
-      separator = value == ";" ? 1 : 0;
-    } else {
-      return Usage("bad option " + option + " " + value);
-    }
+    if (options.Take(option, value) != OptionRead::taken) return Usage("bad option " + option + " " + value);
   }
-  if (decimal == 1 && separator == 0) {
-    std::cerr << "rv7300s-cli: a comma cannot be both the decimal mark and the separator\n";
-    return kUsageError;
-  }
+  const std::optional<int> port = options.port;
+  const int language = options.language.value_or(JapaneseUserLocale() ? 0 : 1);
+  const int decimal = options.decimal.value_or(0), separator = options.separator.value_or(0);
+  if (const int error = CommaTwiceError(decimal, separator)) return error;
   const std::filesystem::path file = args[0];
   std::error_code error;
   if (!force && std::filesystem::exists(std::filesystem::symlink_status(file, error))) {

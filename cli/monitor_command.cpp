@@ -10,6 +10,7 @@
 #include "cli/help_command.h"
 #include "cli/interruption.h"
 #include "cli/json_output.h"
+#include "cli/options.h"
 #include "link/com_list.h"
 #include "link/identification.h"
 #include "live/connection.h"
@@ -72,15 +73,14 @@ void PrintLine(const Publication& p, bool json) {
 
 int MonitorCommand(std::vector<std::string> args) {
   const bool json = TakeJsonOption(args);
-  std::optional<int> port;
+  SharedOptions options({SharedOption::port});
   long count = -1;
   int intervalMs = 0;
   for (std::size_t i = 0; i < args.size(); i += 2) {
     if (i + 1 >= args.size()) return Usage(args[i] + " needs a value");
+    if (options.Take(args[i], args[i + 1]) == OptionRead::taken) continue;
     const auto value = ParseDecimal(args[i + 1]);
-    if (args[i] == "--port" && value && *value >= 1 && *value <= 256) {
-      port = value;
-    } else if (args[i] == "--count" && value && *value > 0) {
+    if (args[i] == "--count" && value && *value > 0) {
       count = *value;
     } else if (args[i] == "--interval-ms" && value && *value >= 0) {
       intervalMs = *value;
@@ -88,6 +88,7 @@ int MonitorCommand(std::vector<std::string> args) {
       return Usage("bad option " + args[i] + " " + args[i + 1]);
     }
   }
+  const std::optional<int> port = options.port;
   SetCatalogueLanguage(1);
   EnumerateComPorts();
 

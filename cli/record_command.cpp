@@ -15,6 +15,7 @@
 #include "cli/headless_recorder.h"
 #include "cli/help_command.h"
 #include "cli/interruption.h"
+#include "cli/options.h"
 #include "cli/status_line.h"
 #include "link/com_list.h"
 #include "link/identification.h"
@@ -35,7 +36,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kUsageError = 2;
-constexpr int kPortLimit = 256;
 constexpr int kSecondsPerMinute = 60;
 constexpr int kSecondsPerHour = 3600;
 constexpr int kFieldLimit = 99;  // each of the settings' hours, minutes and seconds
@@ -79,6 +79,7 @@ std::optional<std::array<int, 3>> ParseClock(const std::string& text) {
 // second until the largest count, or until stopped.
 std::optional<RecordOptions> ParseOptions(const std::vector<std::string>& args) {
   RecordOptions options;
+  SharedOptions shared({SharedOption::port});
   Settings& s = options.settings;
   std::optional<int> interval, fast, count;
   std::optional<std::array<int, 3>> time;
@@ -103,10 +104,9 @@ std::optional<RecordOptions> ParseOptions(const std::vector<std::string>& args) 
     }
     if (i + 1 >= args.size()) return refuse(option + " needs a value");
     const std::string& value = args[++i];
+    if (shared.Take(option, value) == OptionRead::taken) continue;
     const std::optional<int> number = ParseDecimal(value);
-    if (option == "--port" && number && *number >= 1 && *number <= kPortLimit) {
-      options.port = number;
-    } else if (option == "--interval" && number && *number >= 1 && *number <= kLongestInterval) {
+    if (option == "--interval" && number && *number >= 1 && *number <= kLongestInterval) {
       interval = number;
     } else if (option == "--fast" && number && *number >= 1 && *number <= kFastSteps) {
       fast = number;
@@ -121,6 +121,7 @@ std::optional<RecordOptions> ParseOptions(const std::vector<std::string>& args) 
       return refuse("bad option " + option + " " + value);
     }
   }
+  options.port = shared.port;
   if (options.out.empty()) return refuse("record needs the recording file to write");
   if (interval && fast) return refuse("--interval and --fast exclude each other");
   if (count && time) return refuse("--count and --time exclude each other");

@@ -7,6 +7,7 @@
 #include "catalogue/catalogue.h"
 #include "cli/help_command.h"
 #include "cli/json_output.h"
+#include "cli/options.h"
 #include "cli/recording_statistics.h"
 #include "cli/text_output.h"
 #include "link/identification.h"
@@ -19,8 +20,6 @@
 #include "recording/record_rendering.h"
 
 namespace {
-
-constexpr int kUsageError = 2;
 
 int UserLanguage() { return JapaneseUserLocale() ? 0 : 1; }
 
@@ -134,7 +133,8 @@ int InfoCommand(std::vector<std::string> args) {
 int ExportCommand(const std::vector<std::string>& args) {
   auto usage = [](const std::string& problem) { return UsageError("export", problem); };
   if (args.size() < 2) return usage("export takes a recording and a CSV file");
-  std::optional<int> language, decimal, separator, time;
+  SharedOptions options({SharedOption::language, SharedOption::decimal, SharedOption::separator});
+  std::optional<int> time;
   bool force = false;
   for (std::size_t i = 2; i < args.size(); ++i) {
     if (args[i] == "--force") {
@@ -144,15 +144,9 @@ int ExportCommand(const std::vector<std::string>& args) {
     if (i + 1 >= args.size()) return usage(args[i] + " needs a value");
     const std::string& option = args[i];
     const std::string& value = args[++i];
-    if (option == "--language" && (value == "en" || value == "ja")) {
-      language = value == "ja" ? 0 : 1;
-    } else if (option == "--decimal" && (value == "." || value == ",")) {
-      decimal = value == "," ? 1 : 0;
-    } else if (option == "--separator" && (value == "," || value == ";")) {
-      separator = value == ";" ? 1 : 0;
-    } else if (option == "--time" && (value == "real" || value == "relative")) {
+    if (option == "--time" && (value == "real" || value == "relative")) {
       time = value == "relative" ? 1 : 0;
-    } else {
+    } else if (options.Take(option, value) != OptionRead::taken) {
       return usage("bad option " + option + " " + value);
     }
   }
@@ -163,18 +157,15 @@ int ExportCommand(const std::vector<std::string>& args) {
     std::cerr << "rv7300s-cli: " << out.string() << " exists; --force replaces it\n";
     return 1;
   }
-  const int shownLanguage = language.value_or(UserLanguage());
+  const int shownLanguage = options.language.value_or(UserLanguage());
   SetCatalogueLanguage(shownLanguage);
   std::optional<Recording> read = Read(args[0], shownLanguage);
   if (!read) return 1;
   Settings& s = read->settings;
-  s.decimalSymbol = decimal.value_or(s.decimalSymbol);
-  s.listSeparator = separator.value_or(s.listSeparator);
+  s.decimalSymbol = options.decimal.value_or(s.decimalSymbol);
+  s.listSeparator = options.separator.value_or(s.listSeparator);
   s.timeDisplayMode = time.value_or(s.timeDisplayMode);
-  if (s.decimalSymbol == 1 && s.listSeparator == 0) {
-    std::cerr << "rv7300s-cli: a comma cannot be both the decimal mark and the separator\n";
-    return kUsageError;
-  }
+  if (const int error = CommaTwiceError(s.decimalSymbol, s.listSeparator)) return error;
   const RecordStore& store = read->store;
   try {
     const CsvLosses losses =
