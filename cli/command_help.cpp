@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
-#include "link/com_port.h"
+#include "base/com_ports.h"
+#include "persistence/settings.h"
 
 namespace {
 
 constexpr ExitStatus kUsage{2, "usage error"};
 constexpr HelpTerm kPortOption{"--port N", "port N (1-256) only, instead of every candidate port"};
 static_assert(kFirstComPort == 1 && kLastComPort == 256, "kPortOption tells the range of port numbers");
+static_assert(kMostRecords == 1048576, "record's --count tells the range of the data count");
 
 const ProgramHelp kHelp{
     .name = "rv7300s-cli",

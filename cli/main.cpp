@@ -50,7 +50,7 @@ int Ports(std::vector<std::string> args) {
 }
 
 void PrintIdentity(const MeterIdentity& meter, bool json) {
-  const std::string_view model = kModelNames[meter.modelIndex];
+  const std::string_view model = ModelNameOr(meter.modelIndex, {});
   if (json) {
     std::cout << JsonObject()
                      .Add("model", JsonString(model))

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
+#include "base/com_ports.h"
 #include "base/decimal.h"
-#include "link/com_port.h"
 
 namespace {
 

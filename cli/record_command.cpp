@@ -40,8 +40,7 @@ constexpr int kSecondsPerMinute = 60;
 constexpr int kSecondsPerHour = 3600;
 constexpr int kFieldLimit = 99;  // each of the settings' hours, minutes and seconds
 constexpr int kLongestInterval = kFieldLimit * kSecondsPerHour + kSecondsPerHour - 1;  // 99:59:59
-constexpr int kMostRecords = 1048576;  // the settings' largest data count
-constexpr int kFastSteps = 9;          // 0.1 s to 0.9 s
+constexpr int kFastSteps = 9;                                                          // 0.1 s to 0.9 s
 constexpr auto kForever = std::chrono::hours(24 * 365 * 10);
 
 int Usage(const std::string& problem) { return UsageError("record", problem); }

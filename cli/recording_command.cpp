@@ -36,11 +36,6 @@ std::optional<Recording> Read(const std::string& file, int language) {
   return std::nullopt;
 }
 
-std::string ModelName(int model) {
-  const std::string other = "model " + std::to_string(model);
-  return std::string(ModelNameOr(model, other));
-}
-
 // "name: value" lines, or the members of one JSON object.
 class InfoOutput {
  public:
@@ -102,7 +97,8 @@ int InfoCommand(std::vector<std::string> args) {
   if (!read) return 1;
   const RecordStore& store = read->store;
   const Settings& s = read->settings;
-  out.Text("model", Utf8ToUtf16(ModelName(store.recordModel)));
+  const std::string otherModel = "model " + std::to_string(store.recordModel);
+  out.Text("model", Utf8ToUtf16(ModelNameOr(store.recordModel, otherModel)));
   out.Text("serial", store.recordSerial);
   out.Text("firmware", store.recordFirmware);
   out.Number("records", store.recordCount());

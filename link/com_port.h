@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 
+#include "base/com_ports.h"
 #include "link/port_refusal.h"
 
 enum ComResult : int {
@@ -16,12 +17,6 @@ enum ComResult : int {
   COM_SENDFAIL = 4,  // the command could not be written; port open
   COM_MISMATCH = 5,  // (exchange only) twice a line that does not answer the command; port open
 };
-
-// Lowest and highest port number a device name can be built for.
-inline constexpr int kFirstComPort = 1;
-inline constexpr int kLastComPort = 256;
-// The port number that means "no port known".
-inline constexpr int kNoComPort = 1000;
 
 // While non-zero, ComReadLine waits 10 s instead of 2 s (zero adjustment).
 extern std::atomic<int> longReplyWait;

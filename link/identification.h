@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/com_ports.h"
 #include "base/models.h"
 #include "link/com_list.h"
 #include "link/port_refusal.h"
@@ -27,7 +28,7 @@ int ModelIndexOfName(std::string_view name);
 
 // Process-wide identification state.
 struct MeterIdentity {
-  int currentPort = 1000;
+  int currentPort = kNoComPort;
   int currentSpeed = 19200;
   int modelIndex = kDefaultModel;
   std::string serialNumber;     // at most 31 characters

@@ -11,7 +11,7 @@
 #include "catalogue/value_format.h"
 #include "link/identification.h"
 #include "persistence/csv_encoder.h"
-#include "persistence/csv_field.h"
+#include "persistence/csv_line_builder.h"
 #include "text/text_id.h"
 
 namespace {
@@ -77,25 +77,6 @@ std::u16string RowName(int row) {
   return InLanguage(TablesOf(kFamily).rows[static_cast<std::size_t>(row)].longName);
 }
 
-// Fields joined by the separator.  A field holding the separator, a quote
-// or a line break is quoted, so the columns after it stay in place.
-class Fields {
- public:
-  explicit Fields(char16_t separator) : separator_(separator) {}
-
-  Fields& operator<<(std::u16string_view field) {
-    AppendCsvField(line_, field, separator_, first_);
-    first_ = false;
-    return *this;
-  }
-  const std::u16string& Line() const { return line_; }
-
- private:
-  char16_t separator_;
-  std::u16string line_;
-  bool first_ = true;
-};
-
 // The record's range as a column of the catalogue row: the meter numbers a
 // row's ranges from its first real one ("Auto" is column 0), "ACDCV" and
 // "SEPV" two higher, and in peak hold still by the normal ranges.
@@ -133,24 +114,22 @@ MemoryCsvFormat MemoryCsvFormat::FromSettings(const Settings& settings, int temp
 std::vector<std::u16string> MemoryCsvHeader(const MemoryCsvMeter& meter, const CalendarTime& date,
                                             const MemoryCsvFormat& format) {
   std::vector<std::u16string> lines{std::u16string(kProgramTitle), std::u16string(kRule), UiWord(TextId::memoryData)};
-  const std::string_view model = meter.modelIndex >= 0 && meter.modelIndex < kModelCount
-                                     ? kModelNames[static_cast<std::size_t>(meter.modelIndex)]
-                                     : std::string_view();
-  lines.push_back((Fields(format.separator) << UiWord(TextId::model) + u':' << kMaker << AsciiToUtf16(model)
-                                            << u"Ver " + AsciiToUtf16(meter.firmwareVersion))
-                      .Line());
-  lines.push_back((Fields(format.separator) << u"S/N:" << AsciiToUtf16(meter.serialNumber)).Line());
+  const std::string_view model = ModelNameOr(meter.modelIndex, {});
+  lines.push_back((CsvLineBuilder(format.separator) << UiWord(TextId::model) + u':' << kMaker << AsciiToUtf16(model)
+                                                    << u"Ver " + AsciiToUtf16(meter.firmwareVersion))
+                      .Text());
+  lines.push_back((CsvLineBuilder(format.separator) << u"S/N:" << AsciiToUtf16(meter.serialNumber)).Text());
   const std::u16string day = ShortDateText(date.year, date.month, date.day);
-  lines.push_back((Fields(format.separator) << UiWord(TextId::date) + u':' << day).Line());
+  lines.push_back((CsvLineBuilder(format.separator) << UiWord(TextId::date) + u':' << day).Text());
   lines.emplace_back();
-  Fields titles(format.separator);
+  CsvLineBuilder titles(format.separator);
   titles << u"No";
   for (const TextId title : {TextId::csvMainFunction, TextId::csvMainValue, TextId::csvMainUnit, TextId::csvMainOver,
                              TextId::csvSubFunction, TextId::csvSubValue, TextId::csvSubUnit, TextId::csvSubOver}) {
     titles << UiWord(title);
   }
   titles << u"MAX/MIN" << u"REL" << u"FILTER" << u"SLOW" << UiWord(TextId::csvSubInformation);
-  lines.push_back(titles.Line());
+  lines.push_back(titles.Text());
   return lines;
 }
 
@@ -177,7 +156,7 @@ std::u16string MemoryCsvLine(int number, const MemoryRecord& r, const MemoryCsvF
   const int range = RangeColumn(r, row);
   const RangeSetKind set = peak ? RangeSetKind::peak : RangeSetKind::normal;
   const int decimals = Decimals(kFamily, row, set, range);
-  Fields line(format.separator);
+  CsvLineBuilder line(format.separator);
   line << NumberText(number);
 
   // Main function.
@@ -262,7 +241,7 @@ std::u16string MemoryCsvLine(int number, const MemoryRecord& r, const MemoryCsvF
     if (format.temperatureUnit == 0 && !IsMarker(reference)) reference = CelsiusTenths(reference);
     line << Formatted(reference, decimals, format, row, range, format.temperatureUnit, 0, false) + unit;
   }
-  return line.Line();
+  return line.Text();
 }
 
 std::string EncodeMemoryCsvLine(std::u16string_view line, int systemCodePage) {

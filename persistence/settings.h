@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "base/com_ports.h"
 #include "base/models.h"
 #include "base/version.h"
 #include "persistence/archive.h"
@@ -16,14 +17,15 @@ inline constexpr std::int32_t kSettingsVersionNumber = 21100;
 // Oldest version number whose files share this layout.
 inline constexpr std::int32_t kOldestSettingsVersionNumber = 10009;
 inline constexpr const char* kSettingsFileName = "RV7300s.ini";
-inline constexpr std::int32_t kNoComPortSetting = 1000;
+// The largest data count: the most records of one run.
+inline constexpr std::int32_t kMostRecords = 1048576;
 
 // The fields in the order the file stores them (after the version text and
 // number).  The initial values are those of a start without a settings file.
 struct Settings {
   ArchiveRect windowRect;
   std::int32_t language = 1;  // 0 Japanese, 1 English
-  std::int32_t comPort = kNoComPortSetting;
+  std::int32_t comPort = kNoComPort;
   std::int32_t ModelIndex = kDefaultModel;
   std::int32_t baudRate = 19200;
   std::int32_t baudIndex = 1;  // in 9600, 19200
@@ -35,7 +37,7 @@ struct Settings {
   std::int32_t intervalHours = 0;
   std::int32_t intervalMinutes = 0;
   std::int32_t intervalSeconds = 1;
-  std::int32_t dataCount = 1048576;
+  std::int32_t dataCount = kMostRecords;
   std::int32_t recordHours = 99;
   std::int32_t recordMinutes = 99;
   std::int32_t recordSeconds = 99;
@@ -136,8 +138,8 @@ std::optional<std::int32_t> ReadLanguageFile(const std::filesystem::path& progra
 struct StartupContext {
   std::filesystem::path settingsFolder;
   std::filesystem::path programFolder;
-  std::int32_t firstComPort = kNoComPortSetting;  // port of the COM list's first entry
-  ArchiveRect ownWindowRect;                      // the window as created
+  std::int32_t firstComPort = kNoComPort;  // port of the COM list's first entry
+  ArchiveRect ownWindowRect;               // the window as created
   CalendarTime today{};
 };
 

@@ -12,6 +12,7 @@
 #include "catalogue/value_format.h"
 #include "link/identification.h"
 #include "persistence/csv_encoder.h"
+#include "persistence/csv_line_builder.h"
 #include "persistence/replace_file.h"
 #include "recording/record_rendering.h"
 #include "recording/time_texts.h"
@@ -34,38 +35,25 @@ constexpr int kDbmRow = 1, kContRow = 7, kDiodeRow = 8;
 class CsvLine {
  public:
   CsvLine(char16_t separator, CsvEncoder& encoder, const std::function<void(std::string_view)>& write)
-      : separator_(separator), encoder_(encoder), write_(write) {}
+      : fields_(separator, encoder), write_(write) {}
 
-  // A separator, quote or line break inside a field (the user's memo, the
-  // name "DCV,ACV") would otherwise shift every later column.
   CsvLine& operator<<(std::u16string_view field) {
-    encoder_.AppendField(line_, field, separator_, empty_);
-    empty_ = false;
+    fields_ << field;
     return *this;
   }
 
   void End() {
-    line_ += "\r\n";
-    write_(line_);
-    line_.clear();
-    empty_ = true;
+    fields_.Bytes() += "\r\n";
+    write_(fields_.Bytes());
+    fields_.Clear();
   }
 
  private:
-  char16_t separator_;
-  CsvEncoder& encoder_;
+  CsvLineBuilder fields_;
   const std::function<void(std::string_view)>& write_;
-  std::string line_;
-  bool empty_ = true;
 };
 
 std::u16string Labelled(TextId text) { return UiWord(text) + u':'; }
-
-std::u16string ModelName(int modelIndex) {
-  if (modelIndex < 0 || modelIndex >= kModelCount) return {};
-  const std::string_view name = kModelNames[static_cast<std::size_t>(modelIndex)];
-  return AsciiToUtf16(name);
-}
 
 // What every record line needs, looked up once for the whole file.
 struct LineContext {
@@ -162,7 +150,7 @@ CsvLosses WriteRecordingCsv(const RecordStore& store, const CsvIdentity& meter, 
   line.End();
   line << UiWord(TextId::recordData);
   line.End();
-  line << Labelled(TextId::model) << kMaker << ModelName(model) << u"Ver " + meter.firmwareVersion;
+  line << Labelled(TextId::model) << kMaker << AsciiToUtf16(ModelNameOr(model, {})) << u"Ver " + meter.firmwareVersion;
   line.End();
   line << u"S/N:" << meter.serialNumber;
   line.End();

@@ -22,7 +22,7 @@ struct NumberBox {
 };
 constexpr NumberBox kNumberBoxes[] = {
     {kIntervalHours, 0, 99, &Settings::intervalHours},     {kIntervalMinutes, 0, 99, &Settings::intervalMinutes},
-    {kIntervalSeconds, 0, 99, &Settings::intervalSeconds}, {kDataCount, 1, 1048576, &Settings::dataCount},
+    {kIntervalSeconds, 0, 99, &Settings::intervalSeconds}, {kDataCount, 1, kMostRecords, &Settings::dataCount},
     {kRecordHours, 0, 99, &Settings::recordHours},         {kRecordMinutes, 0, 99, &Settings::recordMinutes},
     {kRecordSeconds, 0, 99, &Settings::recordSeconds}};
 
@@ -146,6 +146,7 @@ void SettingsDialog::Relabel(int language) {
   controls_.SetText(kContinueAfterReconnection, Word(AddedText::continueAfterReconnection, language));
   controls_.SetText(kRv736xGroup, u"RV7361, RV7362");
   controls_.SetText(kOtherModelsGroup, u"RV7321, RV7322, RV7323, RV7324, RV7325, RV7326, RV7341");
+  static_assert(kMostRecords == 1048576, "the data count's label tells its range");
   controls_.SetText(kDataCountLabel, u"(1-1048576)");
   for (const int id : {kIntervalHoursLabel, kRecordHoursLabel}) controls_.SetText(id, u"h");
   for (const int id : {kIntervalMinutesLabel, kRecordMinutesLabel}) controls_.SetText(id, u"m");
@@ -358,7 +359,7 @@ void SettingsDialog::OnClicked(int id) {
       s.totalMode = 1;
       radios(kRecordTimeTotal, kDataCountTotal);
       EnableTotalEdits(false);
-      PutBack(kDataCount, 1, 1048576, saved_.dataCount);
+      PutBack(kDataCount, 1, kMostRecords, saved_.dataCount);
       break;
     case kCompanyOn:
     case kTitleOn:

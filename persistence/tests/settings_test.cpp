@@ -244,7 +244,7 @@ TEST(SettingsStartup, FirstStartWithoutFileOrLanguageFile) {
   EXPECT_EQ(settings.windowRect, context.ownWindowRect);
   EXPECT_EQ(StartupWindowRect(settings, false, context.ownWindowRect), (ArchiveRect{90, 100, 790, 710}));
 
-  context.firstComPort = kNoComPortSetting;
+  context.firstComPort = kNoComPort;
   ApplyStartupSettings(settings, {}, context);
   EXPECT_EQ(settings.comPort, 1000);
 }

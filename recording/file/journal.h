@@ -25,6 +25,7 @@
 #include "link/identification.h"
 #include "persistence/file_exception.h"
 #include "persistence/journal_file.h"
+#include "persistence/settings.h"
 #include "recording/file/recording_file.h"
 #include "recording/recording_engine.h"
 
@@ -34,7 +35,7 @@ inline constexpr std::string_view kJournalExtension = ".journal";
 inline constexpr const char* kJournalFileName = "recording.journal";
 // The most records a journal gives back: those of a run of the largest
 // data count.  A reader holds no more than these and one block.
-inline constexpr std::size_t kMostJournalRecords = 1048576;
+inline constexpr std::size_t kMostJournalRecords = kMostRecords;
 
 // What the journal file holds, for the messages of its owner.
 struct JournalStatus {

@@ -134,7 +134,7 @@ void CQM8000Dlg::StartUp() {
   StartupContext context;
   context.settingsFolder = settingsFolder_;
   context.programFolder = RuntimeFolder();
-  context.firstComPort = ports.empty() ? kNoComPortSetting : ports.front().port;
+  context.firstComPort = ports.empty() ? kNoComPort : ports.front().port;
   const QRect own = frameGeometry();
   context.ownWindowRect = {own.left(), own.top(), own.right() + 1, own.bottom() + 1};
   if (const auto today = CDateTime::Now().ToCalendar()) context.today = *today;
