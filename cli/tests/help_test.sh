@@ -54,7 +54,9 @@ done
 run 0 --version
 [ "$(cat "$work/out")" = "rv7300s-cli $version" ] || fail "--version: $(cat "$work/out")"
 
-# Usage errors: the problem and the use on standard error only.
+# Usage errors: the problem and the use on standard error only.  The
+# options several commands share are refused alike in each, and only where
+# the command takes them.
 while IFS='|' read -r message args; do
   read -ra words <<<"$args"
   run 2 "${words[@]}"
@@ -69,6 +71,19 @@ usage: rv7300s-cli identify [--port N]|identify --speed 4800
 usage: rv7300s-cli ports [--json]|ports --all
 usage: rv7300s-cli info FILE.vdmm|info
 usage: rv7300s-cli monitor|monitor --count 0
+--port takes a number from 1 to 256|identify --port 257
+--port takes a number from 1 to 256|identify --port 0
+bad option --port 257|monitor --port 257
+bad option --port 0|record out.vdmm --port 0
+bad option --port x|memory out.csv --port x
+bad option --language de|memory out.csv --language de
+bad option --decimal ;|memory out.csv --decimal ;
+bad option --separator :|memory out.csv --separator :
+a comma cannot be both the decimal mark and the separator|memory out.csv --decimal , --separator ,
+bad option --decimal ;|export a.vdmm b.csv --decimal ;
+bad option --port 3|export a.vdmm b.csv --port 3
+bad option --language en|record out.vdmm --language en
+bad option --language en|monitor --language en
 CASES
 
 if [ "$failures" -ne 0 ]; then echo "$failures failure(s)"; exit 1; fi
