@@ -3,11 +3,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <string>
 
 enum class SharedOption { port, language, decimal, separator };
+inline constexpr std::size_t kSharedOptionCount = 4;
 
 enum class OptionRead {
   other,    // not one of the shared options this command takes
@@ -29,7 +31,7 @@ class SharedOptions {
   std::optional<int> separator;  // `,` 0, `;` 1
 
  private:
-  std::array<bool, 4> takes_{};  // by SharedOption
+  std::array<bool, kSharedOptionCount> takes_{};  // by SharedOption
 };
 
 // The usage error for a --port value out of range.
