@@ -12,7 +12,8 @@ const FamilyTables& Rv732xTables() {
             {u"", u"V", u"V", u"V", u"V"},
             {"", "6000", "6000", "6000", "1000"},
             {0, 3, 2, 1, 0}},
-           NoPeak()},
+           NoPeak(),
+           {.voltage = true}},
           // 1 DCV
           {"DCV",
            {u"DCV", u"DCV"},
@@ -22,15 +23,18 @@ const FamilyTables& Rv732xTables() {
             {u"", u"mV", u"V", u"V", u"V", u"V"},
             {"", "6000", "6000", "6000", "6000", "1000"},
             {0, 1, 3, 2, 1, 0}},
-           NoPeak()},
+           NoPeak(),
+           {.voltage = true}},
           // 2 DCmV
           {"DCmV",
            {u"DCmV", u"DCmV"},
            {u"DCmV", u"DCmV"},
            {{u"600mV"}, {"600m"}, {u"mV", u"mV"}, {"6000"}, {1, 0}},
-           NoPeak()},
+           NoPeak(),
+           {.voltage = true}},
           // 3 AutoV
-          {"AutoV", {u"AutoV", u"AutoV"}, {u"AutoV", u"AutoV"}, {{u"600V"}, {"600"}, {u"V"}, {"6000"}, {1}}, NoPeak()},
+          {"AutoV", {u"AutoV", u"AutoV"}, {u"AutoV", u"AutoV"}, {{u"600V"}, {"600"}, {u"V"}, {"6000"}, {1}}, NoPeak(),
+           {.voltage = true}},
           // 4 CONT
           {"CONT",
            {u"導通", u"Continuity"},
@@ -68,7 +72,8 @@ const FamilyTables& Rv732xTables() {
            {u"温度", u"Temp"},
            {u"温度", u"Temp"},
            {{u"none"}, {"400"}, {u"℃", u"ºF"}, {"4000", "400", "7520", "400"}, {1}},
-           NoPeak()},
+           NoPeak(),
+           {.setting = RowSetting::temperatureUnit}},
           // 9 CLAMP
           {"CLAMP",
            {u"クランプ", u"Clamp"},
@@ -134,7 +139,8 @@ const FamilyTables& Rv732xTables() {
             {u"", u"mV", u"V", u"V", u"V", u"V"},
             {"", "6000", "6000", "6000", "6000", "1700"},
             {0, 1, 3, 2, 1, 0}},
-           NoPeak()},
+           NoPeak(),
+           {.voltage = true}},
           // 16 DCA
           {"DCA",
            {u"DCA", u"DCA"},
@@ -158,7 +164,8 @@ const FamilyTables& Rv732xTables() {
             {u"", u"V", u"V", u"V", u"V"},
             {"", "6000", "6000", "6000", "1000"},
             {0, 3, 2, 1, 0}},
-           NoPeak()},
+           NoPeak(),
+           {.voltage = true}},
       },
       {{u"100", u"1k", u"10k", u"100k"}, {"100", "1k", "10k", "100k"}, {u"Hz", u"Hz", u"kHz", u"kHz"}, {2, 1, 3, 2}},
       // The mode list of this family holds the current function alone.
