@@ -68,8 +68,8 @@ int FilterColumnInNormalSet(std::string_view token, int column) {
 
 const ModelRowMove* ModelSpecificRow(int modelIndex, std::string_view token) {
   static constexpr ModelRowMove kMoves[] = {
-      {kRv7321, "VDET", rv732x::kVdetRv7321, 0, true},  {kRv7322, "DCV", rv732x::kDcvRv7322, -1, false},
-      {kRv7322, "DCA", rv732x::kDcaRv7322, -2, false},  {kRv7322, "ACA", rv732x::kAcaRv7322, -1, false},
+      {kRv7321, "VDET", rv732x::kVdetRv7321, 0, true}, {kRv7322, "DCV", rv732x::kDcvRv7322, -1, false},
+      {kRv7322, "DCA", rv732x::kDcaRv7322, -2, false}, {kRv7322, "ACA", rv732x::kAcaRv7322, -1, false},
       {kRv7324, "DCV", rv732x::kDcvRv7324, 0, false},
   };
   for (const ModelRowMove& move : kMoves) {
@@ -145,9 +145,7 @@ RangeSetKind RangeSetFor(int modelIndex, bool peak) {
   return peak && ModelTraitsOf(modelIndex).peakRanges ? RangeSetKind::peak : RangeSetKind::normal;
 }
 
-bool SubIsFrequency(int modelIndex, int subFunction) {
-  return subFunction == -1 || !ModelTraitsOf(modelIndex).subRows;
-}
+bool SubIsFrequency(int modelIndex, int subFunction) { return subFunction == -1 || !ModelTraitsOf(modelIndex).subRows; }
 
 int MainDecimals(int modelIndex, int function, int range, bool peak) {
   return Decimals(FamilyOf(modelIndex), function, RangeSetFor(modelIndex, peak), range);
@@ -189,8 +187,7 @@ std::u16string LongName(Family family, int row) {
 }
 
 std::u16string ShortName(Family family, int row) {
-  return ValidRow(family, row) ? Named(TablesOf(family).rows[row].shortName, DisplayOf(family, row))
-                               : std::u16string();
+  return ValidRow(family, row) ? Named(TablesOf(family).rows[row].shortName, DisplayOf(family, row)) : std::u16string();
 }
 
 RowSetting SettingOf(Family family, int row) { return DisplayOf(family, row).setting; }

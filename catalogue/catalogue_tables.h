@@ -33,9 +33,9 @@ enum class RowSetting { none, dbmImpedance, continuityThreshold, diodeThreshold,
 // How the panel, the list and the files name a row's displays, and what
 // else the row carries.
 struct RowDisplay {
-  std::u16string_view mainName;  // the main display's name where it is not the row's ("DCV" beside SEPV)
-  std::u16string_view mainNameAlternate;  // ... while the row's setting is 1 (the 0-20 mA current loop)
-  std::u16string_view subName;            // a sub display that measures, not counts the frequency
+  std::u16string_view mainName{};           // the main display's name where it is not the row's ("DCV" beside SEPV)
+  std::u16string_view mainNameAlternate{};  // ... while the row's setting is 1 (the 0-20 mA current loop)
+  std::u16string_view subName{};            // a sub display that measures, not counts the frequency
   RowSetting setting = RowSetting::none;
   bool voltage = false;  // measures a voltage: a lead warning shows the voltage picture
 };

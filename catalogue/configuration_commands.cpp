@@ -47,7 +47,8 @@ std::string ConfigurationCommand(int modelIndex, const _MONITOR_DATA& data, cons
 
 std::string ConfigureCommand(int modelIndex, int row, bool peak, int position) {
   const Family family = FamilyOf(modelIndex);
-  return command::Configure(FunctionToken(family, row), RangeToken(family, row, RangeSetFor(modelIndex, peak), position));
+  return command::Configure(FunctionToken(family, row),
+                            RangeToken(family, row, RangeSetFor(modelIndex, peak), position));
 }
 
 const char* FilterCommand(int modelIndex, bool on, int passband) {

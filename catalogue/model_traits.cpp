@@ -74,10 +74,19 @@ constexpr ModelTraits Rv736x(ModeGroups groups) {
   return t;
 }
 
-// By model index: kRv7321 ... kRv7362, then kNoModel.
+// By model index.
 constexpr ModelTraits kTraits[] = {
-    Rv732x(), Rv732x(), Rv732x(), Rv732x(), Rv732x(), Rv732x(), Rv7341(), Rv734x(),
-    Rv736x(ModeGroups::family), Rv736x(ModeGroups::rv7362), NoModel(),
+    Rv732x(),                    // kRv7321
+    Rv732x(),                    // kRv7322
+    Rv732x(),                    // kRv7323
+    Rv732x(),                    // kRv7324
+    Rv732x(),                    // kRv7325
+    Rv732x(),                    // kRv7326
+    Rv7341(),                    // kRv7341
+    Rv734x(),                    // kRv734x
+    Rv736x(ModeGroups::family),  // kRv7361
+    Rv736x(ModeGroups::rv7362),  // kRv7362
+    NoModel(),                   // kNoModel
 };
 static_assert(std::size(kTraits) == kNoModel + 1);
 

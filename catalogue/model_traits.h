@@ -34,12 +34,12 @@ struct ModelTraits {
   // The meter reports the setting of its dBm, continuity, diode and
   // current-loop rows: records keep it, a resumed run gives it back.
   bool rowSettings = false;
-  bool memory = false;      // keeps readings the command line downloads
-  bool memoryMenu = false;  // the window offers the memory download
-  bool pictures = false;       // a picture set in a folder of the model's name
-  bool nameInTitle = false;    // the diagram's title names the function
-  std::string_view idlePicture;  // suffix of the pictures shown while no meter is connected
-  int graphTop = 6000;           // the graph's first top count
+  bool memory = false;             // keeps readings the command line downloads
+  bool memoryMenu = false;         // the window offers the memory download (as for its family)
+  bool pictures = false;           // a picture set in a folder of the model's name
+  bool nameInTitle = false;        // the diagram's title names the function
+  std::string_view idlePicture{};  // suffix of the pictures shown while no meter is connected
+  int graphTop = 6000;             // the graph's first top count
   // The graph counts resistance ranges as decades, the two highest two
   // decades above the next lower one.
   bool graphResistanceDecades = false;
@@ -48,7 +48,9 @@ struct ModelTraits {
 };
 
 // kNoModel, and any index past it, reads as an RV736X that is none of the
-// two meters: the family's tables, not the meters' buttons or pictures.
+// two meters: the family's tables, status, settings page and memory menu,
+// not the meters' buttons, row settings, memory or pictures.  A negative
+// index reads as RV732X tables without a model.
 const ModelTraits& ModelTraitsOf(int modelIndex);
 
 // The row's long name on the model, in the current language.

@@ -33,7 +33,11 @@ const FamilyTables& Rv732xTables() {
            NoPeak(),
            {.voltage = true}},
           // 3 AutoV
-          {"AutoV", {u"AutoV", u"AutoV"}, {u"AutoV", u"AutoV"}, {{u"600V"}, {"600"}, {u"V"}, {"6000"}, {1}}, NoPeak(),
+          {"AutoV",
+           {u"AutoV", u"AutoV"},
+           {u"AutoV", u"AutoV"},
+           {{u"600V"}, {"600"}, {u"V"}, {"6000"}, {1}},
+           NoPeak(),
            {.voltage = true}},
           // 4 CONT
           {"CONT",

@@ -130,9 +130,9 @@ void ConnectionController::SetMeterButtons(int modelIndex, bool enabled) {
   }
   if (!enabled) env_.controls.Enable(control::kRecordStop, false);
   const ModelTraits& model = ModelTraitsOf(modelIndex);
-  const std::pair<int, bool> buttons[] = {
-      {control::kPeakButton, model.peakButton}, {control::kClearButton, model.clearButton},
-      {control::kSlowButton, model.slowButton}};
+  const std::pair<int, bool> buttons[] = {{control::kPeakButton, model.peakButton},
+                                          {control::kClearButton, model.clearButton},
+                                          {control::kSlowButton, model.slowButton}};
   for (const auto& [id, has] : buttons) {
     if (has) env_.controls.Enable(id, enabled);
   }

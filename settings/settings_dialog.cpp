@@ -5,8 +5,8 @@
 
 #include "base/text_helpers.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/model_traits.h"
 #include "catalogue/catalogue_tables.h"
+#include "catalogue/model_traits.h"
 #include "settings/settings_controls.h"
 #include "text/added_texts.h"
 #include "text/ui_text.h"

@@ -50,12 +50,23 @@ const TraitsCase kCases[] = {
 };
 
 std::string FlagsOf(const ModelTraits& t) {
-  const std::pair<char, bool> flags[] = {
-      {'P', t.peakRanges},   {'s', t.subRows},       {'m', t.peakMinOnMain},     {'K', t.peakButton},
-      {'C', t.clearButton},  {'L', t.slowButton},    {'l', t.slowStatus},        {'Z', t.relZeroAdjusts},
-      {'F', t.filterPassband}, {'T', t.thresholdSettings}, {'R', t.rowSettings}, {'M', t.memory},
-      {'W', t.memoryMenu},   {'I', t.pictures},      {'N', t.nameInTitle},       {'D', t.graphResistanceDecades},
-      {'G', t.graphFollowsFirstRecord}};
+  const std::pair<char, bool> flags[] = {{'P', t.peakRanges},
+                                         {'s', t.subRows},
+                                         {'m', t.peakMinOnMain},
+                                         {'K', t.peakButton},
+                                         {'C', t.clearButton},
+                                         {'L', t.slowButton},
+                                         {'l', t.slowStatus},
+                                         {'Z', t.relZeroAdjusts},
+                                         {'F', t.filterPassband},
+                                         {'T', t.thresholdSettings},
+                                         {'R', t.rowSettings},
+                                         {'M', t.memory},
+                                         {'W', t.memoryMenu},
+                                         {'I', t.pictures},
+                                         {'N', t.nameInTitle},
+                                         {'D', t.graphResistanceDecades},
+                                         {'G', t.graphFollowsFirstRecord}};
   std::string text;
   for (const auto& [letter, on] : flags) text += on ? letter : '-';
   return text;
@@ -90,10 +101,10 @@ TEST(ModelTraits, TheModelDecidesTheRangeSetAndTheSubDisplay) {
 // The rows that measure a voltage, by token, as the lead-warning picture
 // chose them.
 bool VoltageToken(Family family, std::string_view token) {
-  const std::vector<std::string_view> tokens = family == Family::RV732X ? std::vector<std::string_view>{"ACV", "DCV", "DCmV", "AutoV"}
-                                               : family == Family::RV734X
-                                                   ? std::vector<std::string_view>{"ACV", "DCV", "DCHV", "ACDCV", "AutoV", "LoZV"}
-                                                   : std::vector<std::string_view>{"ACV", "dBm", "dBV", "DCV", "ACDCV", "SEPV"};
+  const std::vector<std::string_view> tokens =
+      family == Family::RV732X   ? std::vector<std::string_view>{"ACV", "DCV", "DCmV", "AutoV"}
+      : family == Family::RV734X ? std::vector<std::string_view>{"ACV", "DCV", "DCHV", "ACDCV", "AutoV", "LoZV"}
+                                 : std::vector<std::string_view>{"ACV", "dBm", "dBV", "DCV", "ACDCV", "SEPV"};
   return std::find(tokens.begin(), tokens.end(), token) != tokens.end();
 }
 
@@ -125,11 +136,13 @@ TEST(RowDisplay, EveryRowOfEveryFamily) {
 
 TEST(NamedRows, NameTheirTokens) {
   const std::pair<int, std::string_view> rv736xRows[] = {
-      {rv736x::kAcv, "ACV"},     {rv736x::kDbm, "dBm"},   {rv736x::kDbv, "dBV"},   {rv736x::kClamp, "CLAMP"},
-      {rv736x::kDcv, "DCV"},     {rv736x::kAcdcv, "ACDCV"}, {rv736x::kSepv, "SEPV"}, {rv736x::kCont, "CONT"},
-      {rv736x::kDiode, "DIODE"}, {rv736x::kRes, "RES"},   {rv736x::kTemp, "TEMP"}, {rv736x::kCap, "CAP"},
-      {rv736x::kNs, "nS"},       {rv736x::kDcua, "DCuA"}, {rv736x::kAcua, "ACuA"}, {rv736x::kDcma, "DCmA"},
-      {rv736x::kAcma, "ACmA"},   {rv736x::kCurrentLoop, "DC_4_20mA"}, {rv736x::kDca, "DCA"}, {rv736x::kAca, "ACA"}};
+      {rv736x::kAcv, "ACV"},     {rv736x::kDbm, "dBm"},   {rv736x::kDbv, "dBV"},
+      {rv736x::kClamp, "CLAMP"}, {rv736x::kDcv, "DCV"},   {rv736x::kAcdcv, "ACDCV"},
+      {rv736x::kSepv, "SEPV"},   {rv736x::kCont, "CONT"}, {rv736x::kDiode, "DIODE"},
+      {rv736x::kRes, "RES"},     {rv736x::kTemp, "TEMP"}, {rv736x::kCap, "CAP"},
+      {rv736x::kNs, "nS"},       {rv736x::kDcua, "DCuA"}, {rv736x::kAcua, "ACuA"},
+      {rv736x::kDcma, "DCmA"},   {rv736x::kAcma, "ACmA"}, {rv736x::kCurrentLoop, "DC_4_20mA"},
+      {rv736x::kDca, "DCA"},     {rv736x::kAca, "ACA"}};
   for (const auto& [row, token] : rv736xRows) EXPECT_EQ(FunctionToken(Family::RV736X, row), token) << row;
   EXPECT_EQ(std::size(rv736xRows), static_cast<std::size_t>(RowCount(Family::RV736X)));
   const std::pair<int, std::string_view> rv732xRows[] = {{rv732x::kDcvRv7324, "DCV"},
