@@ -25,12 +25,13 @@ std::string ConfigurationCommand(int modelIndex, const _MONITOR_DATA& data, cons
   const bool peak = data.status[kStatusPeak] != 0;
   const RangeSetKind set = RangeSetFor(modelIndex, peak);
 
-  // The RV736X lists ask for a row and keep a FILTER set of their own.
-  if (family != Family::RV736X) return command::Configure(GroupToken(modelIndex, f, m), RangeToken(family, f, set, r));
+  if (!ModelTraitsOf(modelIndex).modeListPicksRow) {
+    return command::Configure(GroupToken(modelIndex, f, m), RangeToken(family, f, set, r));
+  }
   int row = f;
   int column = r;
   if (data.modeRequest) {
-    row = lists.requestedFunction;
+    row = lists.requestedFunction;  // an RV736X row
     if (row == rv736x::kClamp) {
       column = data.status[kStatusClampMemory];
     } else if (row == rv736x::kAcv && lists.rememberedAcvRange != -1) {

@@ -49,12 +49,15 @@ constexpr ModelTraits NoModel() {
   t.peakRanges = true;
   t.subRows = true;
   t.slowStatus = true;
+  t.filterRanges = true;
+  t.modeListPicksRow = true;
   t.filterPassband = true;
   t.thresholdSettings = true;
   t.memoryMenu = true;
   t.nameInTitle = true;
   t.idlePicture = "_RV736X";
   t.graphTop = 60000;
+  t.csvNamesPeakMax = true;
   t.modeGroups = ModeGroups::family;
   return t;
 }

@@ -21,7 +21,11 @@ struct ModelTraits {
   bool peakButton = false;
   bool clearButton = false;
   bool slowButton = false;
-  bool slowStatus = false;  // the status carries SLOW, which its icon shows
+  bool slowStatus = false;    // the status carries SLOW, which its icon shows
+  bool filterRanges = false;  // FILTER puts the lists on the FILTER range set
+  // The mode list asks for a row (CLAMP at its memory, ACV at the range it
+  // had), not for a group entry at the range the lists show.
+  bool modeListPicksRow = false;
   // REL is the meter's zero adjustment: switching it on adjusts (several
   // seconds), and the meter takes it back with an "OK?".
   bool relZeroAdjusts = false;
@@ -45,6 +49,7 @@ struct ModelTraits {
   bool graphResistanceDecades = false;
   bool graphFollowsFirstRecord = false;  // repainting takes the run's functions from its first record
   ModeGroups modeGroups = ModeGroups::none;
+  bool csvNamesPeakMax = false;  // the recording CSV names a PEAK main value "... PEAK max"
 };
 
 // kNoModel, and any index past it, reads as an RV736X that is none of the

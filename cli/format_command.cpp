@@ -84,7 +84,7 @@ int FormatCommand(const std::vector<std::string>& args) {
   if (row && *row == -1 && !sub) return Usage("function -1 (frequency) is a sub value: add --sub");
   if (!row) row = FindFunction(family, *function);
   if (!row || *row < -1 || *row >= RowCount(family)) return Usage("no function " + *function);
-  const bool usePeak = RangeSetFor(*modelIndex, peak) == RangeSetKind::peak;
+  const bool usePeak = peak && ModelTraitsOf(*modelIndex).peakRanges;
   std::optional<int> column = ParseDecimal(*range);
   if (!column && *row >= 0) {
     column = FindRange(family, *row, usePeak ? RangeSetKind::peak : RangeSetKind::normal, *range);

@@ -19,10 +19,12 @@ struct TraitsCase {
   int model;
   Family family;
   // Flags in this order: P PEAK ranges, s sub rows, m PEAK min on main,
-  // K PEAK button, C CLEAR button, L SLOW button, l SLOW status, Z REL zero
-  // adjusts, F FILTER passband, T threshold settings, R row settings,
-  // M memory, W memory menu, I pictures, N name in title, D graph resistance
-  // decades, G graph follows the first record; '-' where the model has not.
+  // K PEAK button, C CLEAR button, L SLOW button, l SLOW status, f FILTER
+  // ranges, r mode list picks a row, Z REL zero adjusts, F FILTER passband,
+  // T threshold settings, R row settings, M memory, W memory menu,
+  // I pictures, N name in title, D graph resistance decades, G graph
+  // follows the first record, X the CSV names PEAK max; '-' where the model
+  // has not.
   std::string_view flags;
   std::u16string_view relLabel;
   std::string_view relOff;
@@ -34,19 +36,19 @@ struct TraitsCase {
 constexpr std::string_view kRel = ":SYST:REL 0";
 
 const TraitsCase kCases[] = {
-    {-1, Family::RV732X, "--------F-----N--", u"REL", kRel, "_RV732X", 6000, ModeGroups::none},
-    {kRv7321, Family::RV732X, "--------F----IN--", u"REL", kRel, "_RV732X", 6000, ModeGroups::none},
-    {kRv7322, Family::RV732X, "--------F----IN--", u"REL", kRel, "_RV732X", 6000, ModeGroups::none},
-    {kRv7323, Family::RV732X, "--------F----IN--", u"REL", kRel, "_RV732X", 6000, ModeGroups::none},
-    {kRv7324, Family::RV732X, "--------F----IN--", u"REL", kRel, "_RV732X", 6000, ModeGroups::none},
-    {kRv7325, Family::RV732X, "--------F----IN--", u"REL", kRel, "_RV732X", 6000, ModeGroups::none},
-    {kRv7326, Family::RV732X, "--------F----IN--", u"REL", kRel, "_RV732X", 6000, ModeGroups::none},
-    {kRv7341, Family::RV734X, "PsmK---ZF----IN--", u"0 ADJ", "OK?", "_RV732X", 6000, ModeGroups::family},
-    {kRv734x, Family::RV734X, "Ps------F--------", u"REL", kRel, "_RV732X", 6000, ModeGroups::family},
-    {kRv7361, Family::RV736X, "Ps-KCLl--TRMWINDG", u"REL", kRel, "_RV736X", 60000, ModeGroups::family},
-    {kRv7362, Family::RV736X, "Ps-KCLl--TRMWINDG", u"REL", kRel, "_RV736X", 60000, ModeGroups::rv7362},
-    {kNoModel, Family::RV736X, "Ps----l-FT--W-N--", u"REL", kRel, "_RV736X", 60000, ModeGroups::family},
-    {kNoModel + 1, Family::RV736X, "Ps----l-FT--W-N--", u"REL", kRel, "_RV736X", 60000, ModeGroups::family},
+    {-1, Family::RV732X, "----------F-----N---", u"REL", kRel, "_RV732X", 6000, ModeGroups::none},
+    {kRv7321, Family::RV732X, "----------F----IN---", u"REL", kRel, "_RV732X", 6000, ModeGroups::none},
+    {kRv7322, Family::RV732X, "----------F----IN---", u"REL", kRel, "_RV732X", 6000, ModeGroups::none},
+    {kRv7323, Family::RV732X, "----------F----IN---", u"REL", kRel, "_RV732X", 6000, ModeGroups::none},
+    {kRv7324, Family::RV732X, "----------F----IN---", u"REL", kRel, "_RV732X", 6000, ModeGroups::none},
+    {kRv7325, Family::RV732X, "----------F----IN---", u"REL", kRel, "_RV732X", 6000, ModeGroups::none},
+    {kRv7326, Family::RV732X, "----------F----IN---", u"REL", kRel, "_RV732X", 6000, ModeGroups::none},
+    {kRv7341, Family::RV734X, "PsmK-----ZF----IN---", u"0 ADJ", "OK?", "_RV732X", 6000, ModeGroups::family},
+    {kRv734x, Family::RV734X, "Ps--------F---------", u"REL", kRel, "_RV732X", 6000, ModeGroups::family},
+    {kRv7361, Family::RV736X, "Ps-KCLlfr--TRMWINDGX", u"REL", kRel, "_RV736X", 60000, ModeGroups::family},
+    {kRv7362, Family::RV736X, "Ps-KCLlfr--TRMWINDGX", u"REL", kRel, "_RV736X", 60000, ModeGroups::rv7362},
+    {kNoModel, Family::RV736X, "Ps----lfr-FT--W-N--X", u"REL", kRel, "_RV736X", 60000, ModeGroups::family},
+    {kNoModel + 1, Family::RV736X, "Ps----lfr-FT--W-N--X", u"REL", kRel, "_RV736X", 60000, ModeGroups::family},
 };
 
 std::string FlagsOf(const ModelTraits& t) {
@@ -57,6 +59,8 @@ std::string FlagsOf(const ModelTraits& t) {
                                          {'C', t.clearButton},
                                          {'L', t.slowButton},
                                          {'l', t.slowStatus},
+                                         {'f', t.filterRanges},
+                                         {'r', t.modeListPicksRow},
                                          {'Z', t.relZeroAdjusts},
                                          {'F', t.filterPassband},
                                          {'T', t.thresholdSettings},
@@ -66,7 +70,8 @@ std::string FlagsOf(const ModelTraits& t) {
                                          {'I', t.pictures},
                                          {'N', t.nameInTitle},
                                          {'D', t.graphResistanceDecades},
-                                         {'G', t.graphFollowsFirstRecord}};
+                                         {'G', t.graphFollowsFirstRecord},
+                                         {'X', t.csvNamesPeakMax}};
   std::string text;
   for (const auto& [letter, on] : flags) text += on ? letter : '-';
   return text;
