@@ -18,7 +18,11 @@ inline constexpr int kNoModel = 10;  // the last probe's reply matched no model
 // Until a meter is identified, and for a settings file without one.
 inline constexpr int kDefaultModel = kRv7361;
 
-// The two RV736X meters themselves.  Which family's tables apply is
-// FamilyOf's (catalogue/catalogue.h): RV736X also for kNoModel.
+// Whether `index` names one of the models (not kNoModel, not a number a
+// damaged file holds).  What sets the models apart is the catalogue's
+// ModelTraits (catalogue/model_traits.h).
+constexpr bool IsModel(int index) { return index >= 0 && index < kModelCount; }
+
+// The meters themselves, for the virtual meter that plays one.
 constexpr bool IsRv736x(int model) { return model == kRv7361 || model == kRv7362; }
 constexpr bool IsRv7341(int model) { return model == kRv7341; }

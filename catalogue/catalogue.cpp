@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "base/models.h"
+#include "catalogue/model_traits.h"
+#include "catalogue/named_rows.h"
 #include "text/ui_text.h"
 
 namespace {
@@ -22,23 +24,20 @@ const RangeSet& EmptySet() {
 
 bool ValidRow(Family family, int row) { return row >= 0 && row < RowCount(family); }
 
-constexpr std::u16string_view kFourTo20 = u"DC 4-20mA";
-constexpr std::u16string_view kZeroTo20 = u"DC 0-20mA";
+const RowDisplay& DisplayOf(Family family, int row) {
+  static const RowDisplay none;
+  return ValidRow(family, row) ? TablesOf(family).rows[row].display : none;
+}
 
-// The current-loop row of the RV736X is named by the meter's mode.
-std::u16string Named(Family family, const NamePair& name) {
-  const std::u16string_view text = language == 0 ? name.japanese : name.english;
-  if (family == Family::RV736X && zeroTo20 && text == kFourTo20) return std::u16string(kZeroTo20);
-  return std::u16string(text);
+// The current-loop row is named by the meter's mode.
+std::u16string Named(const NamePair& name, const RowDisplay& display) {
+  if (zeroTo20 && display.setting == RowSetting::currentLoopMode) return std::u16string(display.mainNameAlternate);
+  return std::u16string(language == 0 ? name.japanese : name.english);
 }
 
 }  // namespace
 
-Family FamilyOf(int modelIndex) {
-  if (modelIndex <= kRv7326) return Family::RV732X;
-  if (modelIndex <= kRv734x) return Family::RV734X;
-  return Family::RV736X;
-}
+Family FamilyOf(int modelIndex) { return ModelTraitsOf(modelIndex).family; }
 
 const FamilyTables& TablesOf(Family family) {
   switch (family) {
@@ -69,8 +68,9 @@ int FilterColumnInNormalSet(std::string_view token, int column) {
 
 const ModelRowMove* ModelSpecificRow(int modelIndex, std::string_view token) {
   static constexpr ModelRowMove kMoves[] = {
-      {kRv7321, "VDET", 18, 0, true},  {kRv7322, "DCV", 19, -1, false}, {kRv7322, "DCA", 16, -2, false},
-      {kRv7322, "ACA", 17, -1, false}, {kRv7324, "DCV", 15, 0, false},
+      {kRv7321, "VDET", rv732x::kVdetRv7321, 0, true}, {kRv7322, "DCV", rv732x::kDcvRv7322, -1, false},
+      {kRv7322, "DCA", rv732x::kDcaRv7322, -2, false}, {kRv7322, "ACA", rv732x::kAcaRv7322, -1, false},
+      {kRv7324, "DCV", rv732x::kDcvRv7324, 0, false},
   };
   for (const ModelRowMove& move : kMoves) {
     if (move.model == modelIndex && move.token == token) return &move;
@@ -109,6 +109,8 @@ std::string_view FunctionToken(Family family, int row) {
 
 bool IsTemperature(Family family, int row) { return FunctionToken(family, row) == "TEMP"; }
 
+bool IsResistance(Family family, int row) { return FunctionToken(family, row) == "RES"; }
+
 int RangeCount(Family family, int row, RangeSetKind set) {
   return static_cast<int>(RangeSetOf(family, row, set).names.size());
 }
@@ -139,23 +141,26 @@ std::u16string_view FrequencyUnit(Family family, int index) {
 
 int FrequencyDecimals(Family family, int index) { return CellOr(TablesOf(family).frequency.decimals, index, 0); }
 
+RangeSetKind RangeSetFor(int modelIndex, bool peak) {
+  return peak && ModelTraitsOf(modelIndex).peakRanges ? RangeSetKind::peak : RangeSetKind::normal;
+}
+
+bool SubIsFrequency(int modelIndex, int subFunction) { return subFunction == -1 || !ModelTraitsOf(modelIndex).subRows; }
+
 int MainDecimals(int modelIndex, int function, int range, bool peak) {
-  const Family family = FamilyOf(modelIndex);
-  const bool usePeak = peak && family != Family::RV732X;
-  return Decimals(family, function, usePeak ? RangeSetKind::peak : RangeSetKind::normal, range);
+  return Decimals(FamilyOf(modelIndex), function, RangeSetFor(modelIndex, peak), range);
 }
 
 int SubDecimals(int modelIndex, int subFunction, int range, bool peak) {
-  const Family family = FamilyOf(modelIndex);
-  if (family == Family::RV732X || subFunction == -1) return FrequencyDecimals(family, range);
+  if (SubIsFrequency(modelIndex, subFunction)) return FrequencyDecimals(FamilyOf(modelIndex), range);
   return MainDecimals(modelIndex, subFunction, range, peak);
 }
 
 GroupView GroupOf(int modelIndex, int row) {
-  const Family family = FamilyOf(modelIndex);
-  const FamilyTables& tables = TablesOf(family);
-  const auto& groups = modelIndex == kRv7362 ? tables.groupsRv7362 : tables.groups;
-  if (family == Family::RV732X || row < 0 || row >= static_cast<int>(groups.size())) return {};
+  const ModelTraits& model = ModelTraitsOf(modelIndex);
+  const FamilyTables& tables = TablesOf(model.family);
+  const auto& groups = model.modeGroups == ModeGroups::rv7362 ? tables.groupsRv7362 : tables.groups;
+  if (model.modeGroups == ModeGroups::none || row < 0 || row >= static_cast<int>(groups.size())) return {};
   const ModeGroup& group = groups[row];
   int position = 0;
   for (int i = 0; i < static_cast<int>(group.size()); ++i) {
@@ -169,7 +174,8 @@ std::u16string GroupEntryName(int modelIndex, int row, int entry) {
   const GroupView group = GroupOf(modelIndex, row);
   if (!group.entries) return LongName(family, row);
   if (entry < 0 || entry >= group.size) return {};
-  return Named(family, (*group.entries)[entry].name);
+  const GroupEntry& named = (*group.entries)[entry];
+  return Named(named.name, DisplayOf(family, FindFunction(family, named.token).value_or(-1)));
 }
 
 void SetCatalogueLanguage(int value) { language = value; }
@@ -177,12 +183,23 @@ int CatalogueLanguage() { return language; }
 void SetZeroTo20mANaming(bool value) { zeroTo20 = value; }
 
 std::u16string LongName(Family family, int row) {
-  return ValidRow(family, row) ? Named(family, TablesOf(family).rows[row].longName) : std::u16string();
+  return ValidRow(family, row) ? Named(TablesOf(family).rows[row].longName, DisplayOf(family, row)) : std::u16string();
 }
 
 std::u16string ShortName(Family family, int row) {
-  return ValidRow(family, row) ? Named(family, TablesOf(family).rows[row].shortName) : std::u16string();
+  return ValidRow(family, row) ? Named(TablesOf(family).rows[row].shortName, DisplayOf(family, row)) : std::u16string();
 }
+
+RowSetting SettingOf(Family family, int row) { return DisplayOf(family, row).setting; }
+
+std::u16string_view MainDisplayName(Family family, int row, int setting) {
+  const RowDisplay& display = DisplayOf(family, row);
+  return setting == 1 && display.setting == RowSetting::currentLoopMode ? display.mainNameAlternate : display.mainName;
+}
+
+std::u16string_view SubDisplayName(Family family, int row) { return DisplayOf(family, row).subName; }
+
+bool MeasuresVoltage(Family family, int row) { return DisplayOf(family, row).voltage; }
 
 std::u16string UiWord(TextId text) { return std::u16string(Word(text, language)); }
 

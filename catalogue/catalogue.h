@@ -11,7 +11,8 @@
 #include "text/text_id.h"
 
 // RV732X is kRv7321-kRv7326, RV734X kRv7341-kRv734x, RV736X from kRv7361 on
-// (base/models.h): kNoModel keeps the RV736X tables.
+// (base/models.h): kNoModel keeps the RV736X tables.  The model's other
+// differences are its ModelTraits (catalogue/model_traits.h).
 Family FamilyOf(int modelIndex);
 const FamilyTables& TablesOf(Family family);
 int RowCount(Family family);  // 20, 19, 20
@@ -44,6 +45,7 @@ std::optional<int> FindFrequencyRange(Family family, std::string_view token);
 
 std::string_view FunctionToken(Family family, int row);
 bool IsTemperature(Family family, int row);  // the "TEMP" row
+bool IsResistance(Family family, int row);   // the "RES" row
 int RangeCount(Family family, int row, RangeSetKind set);
 std::u16string_view RangeName(Family family, int row, RangeSetKind set, int column);
 std::string_view RangeToken(Family family, int row, RangeSetKind set, int column);
@@ -54,6 +56,12 @@ std::string_view FullScaleCount(Family family, int row, RangeSetKind set, int in
 int Decimals(Family family, int row, RangeSetKind set, int index);
 std::u16string_view FrequencyUnit(Family family, int index);
 int FrequencyDecimals(Family family, int index);
+
+// The range set the lists and readings use: PEAK's where the model has one.
+RangeSetKind RangeSetFor(int modelIndex, bool peak);
+// Whether the sub display of `subFunction` (-1: the frequency) counts the
+// frequency: always on a model whose sub display shows no other rows.
+bool SubIsFrequency(int modelIndex, int subFunction);
 
 // Decimals of the main value: PEAK decimals on RV734X/RV736X while PEAK is on.
 int MainDecimals(int modelIndex, int function, int range, bool peak);
@@ -79,6 +87,16 @@ void SetZeroTo20mANaming(bool zeroTo20);  // RV736X status 17
 
 std::u16string LongName(Family family, int row);
 std::u16string ShortName(Family family, int row);
+// The row's display facts (catalogue_tables.h's RowDisplay).
+RowSetting SettingOf(Family family, int row);
+// The main display's name where it is not the row's name: "DCV" beside
+// SEPV, the current loop by its mode `setting`; empty for the others.
+std::u16string_view MainDisplayName(Family family, int row, int setting);
+// The sub display's name where it measures beside the main ("ACV" beside
+// SEPV); empty where it counts the frequency or shows the row's other value.
+std::u16string_view SubDisplayName(Family family, int row);
+bool MeasuresVoltage(Family family, int row);
+
 // A name pair in the current language.
 std::u16string InLanguage(const NamePair& name);
 // An interface text in the current language.

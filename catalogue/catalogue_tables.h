@@ -27,12 +27,26 @@ struct RangeSet {
 // set, so that its PEAK range count is 1 in every family.
 inline RangeSet NoPeak() { return {{u""}, {""}, {u""}, {""}, {0}}; }
 
+// The meter setting a row's records keep beside the reading.
+enum class RowSetting { none, dbmImpedance, continuityThreshold, diodeThreshold, currentLoopMode, temperatureUnit };
+
+// How the panel, the list and the files name a row's displays, and what
+// else the row carries.
+struct RowDisplay {
+  std::u16string_view mainName{};           // the main display's name where it is not the row's ("DCV" beside SEPV)
+  std::u16string_view mainNameAlternate{};  // ... while the row's setting is 1 (the 0-20 mA current loop)
+  std::u16string_view subName{};            // a sub display that measures, not counts the frequency
+  RowSetting setting = RowSetting::none;
+  bool voltage = false;  // measures a voltage: a lead warning shows the voltage picture
+};
+
 struct FunctionRow {
   std::string_view token;
   NamePair longName;
   NamePair shortName;
   RangeSet normal;
   RangeSet peak;  // RV734X and RV736X; a single empty entry where none is listed
+  RowDisplay display{};
 };
 
 struct GroupEntry {

@@ -1,15 +1,13 @@
 #include "catalogue/configuration_commands.h"
 
-#include "base/models.h"
 #include "base/text_helpers.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/model_traits.h"
+#include "catalogue/named_rows.h"
 #include "link/commands.h"
 #include "text/text_id.h"
 
 namespace {
-
-constexpr int kClampRow = 3;
-constexpr int kAcvRow = 0;
 
 std::string GroupToken(int modelIndex, int row, int entry) {
   const GroupView group = GroupOf(modelIndex, row);
@@ -25,50 +23,44 @@ std::string ConfigurationCommand(int modelIndex, const _MONITOR_DATA& data, cons
   const int m = lists.modePosition;
   const int r = lists.rangePosition;
   const bool peak = data.status[kStatusPeak] != 0;
-  const RangeSetKind set = peak && family != Family::RV732X ? RangeSetKind::peak : RangeSetKind::normal;
+  const RangeSetKind set = RangeSetFor(modelIndex, peak);
 
-  switch (family) {
-    case Family::RV732X:
-      return command::Configure(FunctionToken(family, f), RangeToken(family, f, RangeSetKind::normal, r));
-    case Family::RV734X:
-      return command::Configure(GroupToken(modelIndex, f, m), RangeToken(family, f, set, r));
-    case Family::RV736X: {
-      int row = f;
-      int column = r;
-      if (data.modeRequest) {
-        row = lists.requestedFunction;
-        if (row == kClampRow) {
-          column = data.status[kStatusClampMemory];
-        } else if (row == kAcvRow && lists.rememberedAcvRange != -1) {
-          column = lists.rememberedAcvRange;
-        } else {
-          column = 0;
-        }
-      } else if (data.status[kStatusFilter] != 0 && !peak) {
-        // A FILTER-set position; under PEAK the list shows the PEAK set.
-        column = FilterColumnInNormalSet(FunctionToken(family, f), r);
-      }
-      return command::Configure(GroupToken(modelIndex, f, m), RangeToken(family, row, set, column));
-    }
+  if (!ModelTraitsOf(modelIndex).modeListPicksRow) {
+    return command::Configure(GroupToken(modelIndex, f, m), RangeToken(family, f, set, r));
   }
-  return {};
+  int row = f;
+  int column = r;
+  if (data.modeRequest) {
+    row = lists.requestedFunction;  // an RV736X row
+    if (row == rv736x::kClamp) {
+      column = data.status[kStatusClampMemory];
+    } else if (row == rv736x::kAcv && lists.rememberedAcvRange != -1) {
+      column = lists.rememberedAcvRange;
+    } else {
+      column = 0;
+    }
+  } else if (data.status[kStatusFilter] != 0 && !peak) {
+    // A FILTER-set position; under PEAK the list shows the PEAK set.
+    column = FilterColumnInNormalSet(FunctionToken(family, f), r);
+  }
+  return command::Configure(GroupToken(modelIndex, f, m), RangeToken(family, row, set, column));
 }
 
 std::string ConfigureCommand(int modelIndex, int row, bool peak, int position) {
   const Family family = FamilyOf(modelIndex);
-  const RangeSetKind set = peak && family != Family::RV732X ? RangeSetKind::peak : RangeSetKind::normal;
-  return command::Configure(FunctionToken(family, row), RangeToken(family, row, set, position));
+  return command::Configure(FunctionToken(family, row),
+                            RangeToken(family, row, RangeSetFor(modelIndex, peak), position));
 }
 
 const char* FilterCommand(int modelIndex, bool on, int passband) {
-  if (IsRv736x(modelIndex)) return on ? command::kFilterOn : command::kFilterOff;
+  if (!ModelTraitsOf(modelIndex).filterPassband) return on ? command::kFilterOn : command::kFilterOff;
   if (!on) return command::kFilterOff100;
   return passband == 0 ? command::kFilterOn100 : command::kFilterOn500;
 }
 
 SettingCommands MeterSettingCommands(int modelIndex, const _MONITOR_DATA& data, const MeterSettingChoices& choices) {
   SettingCommands result;
-  if (FamilyOf(modelIndex) == Family::RV736X) {
+  if (ModelTraitsOf(modelIndex).thresholdSettings) {
     if (data.conductRequest) result.commands.push_back(command::Conduct(choices.continuity));
     if (data.diodeRequest) result.commands.push_back(command::Diode(choices.diode));
     if (data.dbmRequest) result.commands.push_back(command::Dbm(choices.dbm));
@@ -84,19 +76,21 @@ std::u16string SettingText(int row, int choice) {
     return choice >= 0 && choice < static_cast<int>(list.size()) ? list[choice] : std::u16string_view();
   };
   std::u16string_view value;
-  switch (row) {
-    case 7:
+  switch (SettingOf(Family::RV736X, row)) {
+    case RowSetting::continuityThreshold:
       if (!(value = pick(ContinuityThresholds())).empty()) {
         return UiWord(TextId::threshold) + std::u16string(value) + UiWord(TextId::ohm);
       }
       break;
-    case 8:
+    case RowSetting::diodeThreshold:
       if (!(value = pick(DiodeThresholds())).empty()) return UiWord(TextId::threshold) + std::u16string(value);
       break;
-    case 1:
+    case RowSetting::dbmImpedance:
       if (!(value = pick(DbmImpedances())).empty()) {
         return UiWord(TextId::standardImpedance) + std::u16string(value) + UiWord(TextId::ohm);
       }
+      break;
+    default:
       break;
   }
   return NumberText(choice);

@@ -38,7 +38,7 @@ struct SettingCommands {
 };
 SettingCommands MeterSettingCommands(int modelIndex, const _MONITOR_DATA& data, const MeterSettingChoices& choices);
 
-// Name of a recorded setting value for the RV736X rows "CONT" (7),
-// "DIODE" (8) and "dBm" (1), in the current language; other rows, or a
-// value outside its list, give the number.
+// Name of a recorded setting value of an RV736X row: the continuity or
+// diode threshold or the dBm impedance, in the current language; other
+// rows, or a value outside its list, give the number.
 std::u16string SettingText(int row, int choice);

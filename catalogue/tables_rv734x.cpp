@@ -12,7 +12,8 @@ const FamilyTables& Rv734xTables() {
             {u"", u"mV", u"V", u"V", u"V", u"V"},
             {"", "6000", "6000", "6000", "6000", "1000"},
             {0, 1, 3, 2, 1, 0}},
-           NoPeak()},
+           NoPeak(),
+           {.voltage = true}},
           // 1 DCV
           {"DCV",
            {u"DCV", u"DCV"},
@@ -26,7 +27,8 @@ const FamilyTables& Rv734xTables() {
             {"60", "600", "1000"},
             {u"V", u"V", u"V"},
             {"1200", "1000", "1000"},
-            {1, 0, 0}}},
+            {1, 0, 0}},
+           {.voltage = true}},
           // 2 ACDCV
           {"ACDCV",
            {u"ACDCV", u"ACDCV"},
@@ -40,7 +42,8 @@ const FamilyTables& Rv734xTables() {
             {"60", "600", "1000"},
             {u"V", u"V", u"V"},
             {"1200", "1200", "1500"},
-            {1, 0, 0}}},
+            {1, 0, 0}},
+           {.voltage = true}},
           // 3 ACV
           {"ACV",
            {u"ACV", u"ACV"},
@@ -54,7 +57,8 @@ const FamilyTables& Rv734xTables() {
             {"60", "600", "1000"},
             {u"V", u"V", u"V"},
             {"1200", "1200", "1500"},
-            {1, 0, 0}}},
+            {1, 0, 0}},
+           {.voltage = true}},
           // 4 HzV
           {"HzV",
            {u"FREQ V", u"FREQ V"},
@@ -70,7 +74,8 @@ const FamilyTables& Rv734xTables() {
            {u"LoZV", u"LoZV"},
            {u"LoZ AutoV", u"LoZ AutoV"},
            {{u"600V"}, {"600"}, {u"V"}, {"6000"}, {1}},
-           NoPeak()},
+           NoPeak(),
+           {.voltage = true}},
           // 6 CONT
           {"CONT",
            {u"導通", u"Continuity"},
@@ -108,7 +113,8 @@ const FamilyTables& Rv734xTables() {
            {u"温度", u"Temp"},
            {u"温度", u"Temp"},
            {{u"none"}, {"none"}, {u"℃", u"ºF"}, {"4000", "400", "7520", "400"}, {0}},
-           NoPeak()},
+           NoPeak(),
+           {.setting = RowSetting::temperatureUnit}},
           // 11 CLAMP
           {"CLAMP",
            {u"クランプ", u"Clamp"},
@@ -196,7 +202,8 @@ const FamilyTables& Rv734xTables() {
            {u"DC HIGH V PROBE", u"DC HIGH V PROBE"},
            {u"DC HIGH V PROBE", u"DC HIGH V PROBE"},
            {{u"Auto", u"600V", u"2000V"}, {"AUTO", "600", "2000"}, {u"", u"V", u"V"}, {"", "6000", "2000"}, {0, 1, 0}},
-           {{u""}, {"600"}, {u""}, {""}, {0, 1}}},
+           {{u""}, {"600"}, {u""}, {""}, {0, 1}},
+           {.voltage = true}},
       },
       {{u"100", u"1k", u"10k", u"100k"}, {"100", "1k", "10k", "100k"}, {u"Hz", u"Hz", u"kHz", u"kHz"}, {2, 1, 3, 2}},
       {

@@ -7,6 +7,7 @@
 #include "base/decimal.h"
 #include "base/utf16.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/model_traits.h"
 #include "catalogue/value_format.h"
 #include "cli/help_command.h"
 #include "link/identification.h"
@@ -78,12 +79,12 @@ int FormatCommand(const std::vector<std::string>& args) {
 
   const auto modelIndex = Model(*model);
   if (!modelIndex) return Usage("no model " + *model);
-  const Family family = FamilyOf(*modelIndex);
+  const Family family = ModelTraitsOf(*modelIndex).family;
   std::optional<int> row = ParseDecimal(*function);
   if (row && *row == -1 && !sub) return Usage("function -1 (frequency) is a sub value: add --sub");
   if (!row) row = FindFunction(family, *function);
   if (!row || *row < -1 || *row >= RowCount(family)) return Usage("no function " + *function);
-  const bool usePeak = peak && family != Family::RV732X;
+  const bool usePeak = peak && ModelTraitsOf(*modelIndex).peakRanges;
   std::optional<int> column = ParseDecimal(*range);
   if (!column && *row >= 0) {
     column = FindRange(family, *row, usePeak ? RangeSetKind::peak : RangeSetKind::normal, *range);

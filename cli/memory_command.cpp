@@ -4,10 +4,12 @@
 #include <iostream>
 #include <optional>
 
+#include "base/decimal.h"
 #include "base/models.h"
 #include "base/text_helpers.h"
 #include "base/utf16.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/model_traits.h"
 #include "cli/help_command.h"
 #include "cli/options.h"
 #include "link/com_list.h"
@@ -84,7 +86,7 @@ int MemoryCommand(const std::vector<std::string>& args) {
     return kFailure;
   }
   const MeterIdentity meter = CurrentIdentity();
-  if (!IsRv736x(meter.modelIndex)) {
+  if (!ModelTraitsOf(meter.modelIndex).memory) {
     std::cerr << "rv7300s-cli: the " << ModelNameOr(meter.modelIndex, "meter") << " keeps no readings in a memory\n";
     return kFailure;
   }

@@ -5,6 +5,7 @@
 
 #include "base/utf16.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/model_traits.h"
 #include "cli/help_command.h"
 #include "cli/json_output.h"
 #include "cli/options.h"
@@ -103,7 +104,7 @@ int InfoCommand(std::vector<std::string> args) {
   out.Text("firmware", store.recordFirmware);
   out.Number("records", store.recordCount());
   out.Number("runRecords", store.runCount);
-  out.Text("function", LongName(FamilyOf(store.recordModel), store.recordFunction));
+  out.Text("function", FunctionName(store.recordModel, store.recordFunction));
   out.Text("range", store.recordRangeText);
   out.Text("start", store.startTimeText);
   out.Text("stop", store.stopTimeText);

@@ -131,7 +131,7 @@ std::optional<int> FirmwareNumber(std::string_view version) {
 }
 
 bool FirmwareSupported(int modelIndex, std::string_view version) {
-  if (!IsRv736x(modelIndex)) return true;
+  if (!IsModel(modelIndex) || !kFirmwareChecked[static_cast<std::size_t>(modelIndex)]) return true;
   const auto number = FirmwareNumber(version);
   return number && *number >= kOldestSupportedFirmware;
 }

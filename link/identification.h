@@ -20,7 +20,7 @@ inline constexpr std::array<std::string_view, kModelCount> kModelNames = {
 // The name of `model`, or `otherwise` for an index that names no model
 // (kNoModel, or a number read from a file).
 constexpr std::string_view ModelNameOr(int model, std::string_view otherwise) {
-  return model >= 0 && model < kModelCount ? kModelNames[static_cast<std::size_t>(model)] : otherwise;
+  return IsModel(model) ? kModelNames[static_cast<std::size_t>(model)] : otherwise;
 }
 
 // ModelIndex of a name, kNoModel when it is none of them (exact, case-sensitive).
@@ -51,7 +51,10 @@ IdnFields ParseIdnReply(std::string_view reply);
 std::optional<int> FirmwareNumber(std::string_view version);
 inline constexpr int kOldestSupportedFirmware = 83;
 inline constexpr std::u16string_view kOldestSupportedVersion = u"0.83";  // as the messages name it
-// The RV736X meters need firmware 0.83 or later; the others are always accepted.
+// The models that refuse firmware older than kOldestSupportedFirmware, in
+// ModelIndex order: the RV736X meters need 0.83 or later, the others take any.
+inline constexpr std::array<bool, kModelCount> kFirmwareChecked = {false, false, false, false, false,
+                                                                   false, false, false, true,  true};
 bool FirmwareSupported(int modelIndex, std::string_view version);
 
 // Speeds in the order a probe tries them: the current one first.

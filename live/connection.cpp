@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "base/models.h"
 #include "base/text_helpers.h"
 #include "base/utf16.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/model_traits.h"
 #include "link/com_port.h"
 #include "link/commands.h"
 #include "link/identification.h"
@@ -129,14 +129,14 @@ void ConnectionController::SetMeterButtons(int modelIndex, bool enabled) {
     env_.controls.Enable(id, enabled && !env_.hooks.IsRecording());
   }
   if (!enabled) env_.controls.Enable(control::kRecordStop, false);
-  if (IsRv736x(modelIndex)) {
-    for (const int id : {control::kPeakButton, control::kClearButton, control::kSlowButton}) {
-      env_.controls.Enable(id, enabled);
-    }
-  } else if (IsRv7341(modelIndex)) {
-    env_.controls.Enable(control::kPeakButton, enabled);
+  const ModelTraits& model = ModelTraitsOf(modelIndex);
+  const std::pair<int, bool> buttons[] = {{control::kPeakButton, model.peakButton},
+                                          {control::kClearButton, model.clearButton},
+                                          {control::kSlowButton, model.slowButton}};
+  for (const auto& [id, has] : buttons) {
+    if (has) env_.controls.Enable(id, enabled);
   }
-  if (enabled) env_.controls.SetText(control::kRelButton, IsRv7341(modelIndex) ? u"0 ADJ" : u"REL");
+  if (enabled) env_.controls.SetText(control::kRelButton, model.relLabel);
 }
 
 void ConnectionController::OnDisconnectTimer() {

@@ -4,14 +4,12 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/configuration.h"
 #include "catalogue/configuration_commands.h"
+#include "catalogue/model_traits.h"
 #include "link/commands.h"
 #include "text/added_texts.h"
 #include "window/headless_controls.h"
 
 namespace {
-
-// The RV736X rows whose records carry a meter setting the program can send.
-constexpr int kDbmRow = 1, kContinuityRow = 7, kDiodeRow = 8, kCurrentLoopRow = 17;
 
 bool On(const _MONITOR_DATA& data, int position) { return data.status[position] != 0; }
 
@@ -22,16 +20,19 @@ std::int32_t DbmChoice(const _MONITOR_DATA& data) {
 // The command that gives the meter back the setting a record of the run's
 // function carries, when the meter holds another; RV736X only.
 std::optional<std::string> SettingCommand(const RunConditions& run, const _MONITOR_DATA& meter) {
-  if (!IsRv736x(run.modelIndex)) return std::nullopt;
-  switch (run.function) {
-    case kDbmRow:
+  const ModelTraits& model = ModelTraitsOf(run.modelIndex);
+  if (!model.rowSettings) return std::nullopt;
+  switch (SettingOf(model.family, run.function)) {
+    case RowSetting::dbmImpedance:
       if (DbmChoice(meter) != run.settingValue) return command::Dbm(run.settingValue);
       break;
-    case kContinuityRow:
+    case RowSetting::continuityThreshold:
       if (meter.status[kStatusContinuityThreshold] != run.settingValue) return command::Conduct(run.settingValue);
       break;
-    case kDiodeRow:
+    case RowSetting::diodeThreshold:
       if (meter.status[kStatusDiodeThreshold] != run.settingValue) return command::Diode(run.settingValue);
+      break;
+    default:
       break;
   }
   return std::nullopt;
@@ -42,11 +43,12 @@ std::u16string Ended(AddedText change, std::initializer_list<std::u16string_view
 }
 
 std::u16string SettingName(const RunConditions& now) {
-  const Family family = FamilyOf(now.modelIndex);
-  if (IsTemperature(family, now.function)) {
-    return std::u16string(Unit(family, now.function, RangeSetKind::normal, now.settingValue));
+  const ModelTraits& model = ModelTraitsOf(now.modelIndex);
+  const RowSetting setting = SettingOf(model.family, now.function);
+  if (setting == RowSetting::temperatureUnit) {
+    return std::u16string(Unit(model.family, now.function, RangeSetKind::normal, now.settingValue));
   }
-  if (IsRv736x(now.modelIndex) && now.function == kCurrentLoopRow) return LongName(family, now.function);
+  if (model.rowSettings && setting == RowSetting::currentLoopMode) return FunctionName(now.modelIndex, now.function);
   return SettingText(now.function, now.settingValue);
 }
 
@@ -87,7 +89,7 @@ std::vector<std::string> RestoreCommands(const RunConditions& run, const _MONITO
   std::vector<std::string> commands;
   if (run.rel) return commands;
   const int model = run.modelIndex;
-  if (On(meter, kStatusRel)) commands.emplace_back(IsRv7341(model) ? command::kOkQuery : command::kRelOff);
+  if (On(meter, kStatusRel)) commands.emplace_back(ModelTraitsOf(model).relOffCommand);
   if (On(meter, kStatusPeak) != run.peak) commands.emplace_back(run.peak ? command::kPeakOn : command::kPeakOff);
   const bool sameRange = meter.autoRange != 0 ? run.autoRange : !run.autoRange && meter.rangeIndex == run.range;
   if (meter.functionIndex != run.function || !sameRange) {
@@ -105,8 +107,8 @@ std::optional<std::u16string> ChangeOf(const RunConditions& run, const RunCondit
                  {Utf8ToUtf16(ModelNameOr(now.modelIndex, "?")), Utf8ToUtf16(now.serialNumber)});
   }
   if (!now.configured) return Ended(AddedText::configurationUnread);
-  const Family family = FamilyOf(now.modelIndex);
-  if (now.function != run.function) return Ended(AddedText::functionNow, {LongName(family, now.function)});
+  const Family family = ModelTraitsOf(now.modelIndex).family;
+  if (now.function != run.function) return Ended(AddedText::functionNow, {FunctionName(now.modelIndex, now.function)});
   auto mode = [&](bool RunConditions::*on, std::u16string_view name) -> std::optional<std::u16string> {
     if (now.*on == run.*on) return std::nullopt;
     return Ended(now.*on ? AddedText::modeNowOn : AddedText::modeNowOff, {name});
@@ -114,11 +116,11 @@ std::optional<std::u16string> ChangeOf(const RunConditions& run, const RunCondit
   // PEAK first: its ranges are another set, whose columns do not compare.
   if (auto peak = mode(&RunConditions::peak, UiWord(TextId::peakButton))) return peak;
   if (now.autoRange != run.autoRange || (!now.autoRange && now.range != run.range)) {
-    const RangeSetKind set = now.peak && family != Family::RV732X ? RangeSetKind::peak : RangeSetKind::normal;
+    const RangeSetKind set = RangeSetFor(now.modelIndex, now.peak);
     return Ended(AddedText::rangeNow, {RangeName(family, now.function, set, now.autoRange ? 0 : now.range)});
   }
   const std::pair<bool RunConditions::*, std::u16string> modes[] = {
-      {&RunConditions::rel, IsRv7341(now.modelIndex) ? u"0 ADJ" : u"REL"},
+      {&RunConditions::rel, std::u16string(ModelTraitsOf(now.modelIndex).relLabel)},
       {&RunConditions::filter, UiWord(TextId::filterButton)},
       {&RunConditions::slow, u"SLOW"}};
   for (const auto& [on, name] : modes) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "base/models.h"
 #include "base/text_helpers.h"
 #include "base/utf16.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/model_traits.h"
 #include "catalogue/value_format.h"
 #include "recording/record_store.h"
 
@@ -49,7 +49,7 @@ float PowerOfTen(std::int64_t exponent) {
   return static_cast<float>(std::pow(10.0, static_cast<double>(std::min<std::int64_t>(exponent, 400))));
 }
 
-bool IsResistance(int modelIndex, int function) { return FunctionToken(FamilyOf(modelIndex), function) == "RES"; }
+bool IsResistanceRow(int modelIndex, int function) { return IsResistance(ModelTraitsOf(modelIndex).family, function); }
 
 // On the RV736X the two highest resistance ranges sit two decades above the
 // next lower one, so counting ranges as decades needs one more step there.
@@ -166,7 +166,7 @@ class Plotter {
   Plotter(const GraphRect& plot, std::int32_t timeSpan, int modelIndex, bool fast)
       : plot_(plot),
         timeSpan_(static_cast<float>(timeSpan)),
-        rule_(IsRv736x(modelIndex)),
+        rule_(ModelTraitsOf(modelIndex).graphResistanceDecades),
         model_(modelIndex),
         columnCache_(fast && plot.Width() > 0 && timeSpan > 0) {}
 
@@ -237,7 +237,7 @@ class Plotter {
   bool Resistance(Trace& trace, std::int32_t function) const {
     if (function != trace.function) {
       trace.function = function;
-      trace.resistance = IsResistance(model_, function);
+      trace.resistance = IsResistanceRow(model_, function);
     }
     return trace.resistance;
   }
@@ -319,7 +319,7 @@ void UpdateScale(GraphChannel& channel, int modelIndex, int pointCount) {
   channel.dirty = 0;
   if (pointCount < 1) return;
   channel.range = std::max(channel.maxRange, channel.minRange);
-  const bool rule = IsRv736x(modelIndex) && IsResistance(modelIndex, channel.function);
+  const bool rule = ModelTraitsOf(modelIndex).graphResistanceDecades && IsResistanceRow(modelIndex, channel.function);
   const std::int64_t rMax = Decade(rule, channel.maxRange), rMin = Decade(rule, channel.minRange);
   float g = static_cast<float>(channel.maxCount);
   float f = static_cast<float>(channel.minCount);
@@ -404,7 +404,7 @@ void Graph::FeedMinimum(bool sub, const _RECORD_DATA& record, int modelIndex) {
 void Graph::Reset(int modelIndex) {
   for (GraphChannel* channel : {&mainChannel, &subChannel}) {
     channel->unitText.clear();
-    channel->top = FamilyOf(modelIndex) == Family::RV736X ? 60000 : 6000;
+    channel->top = ModelTraitsOf(modelIndex).graphTop;
     channel->bottom = 0;
     channel->decimals = 3;
   }
@@ -421,7 +421,7 @@ void Graph::Draw(GraphCanvas& canvas, const GraphRect& area, const RecordStore& 
   // A reset graph stays as the reset left it until the next run begins:
   // repainting it neither brings back the old run nor moves its axes.
   if (plotted) {
-    if (IsRv736x(modelIndex) && n > 0) {
+    if (ModelTraitsOf(modelIndex).graphFollowsFirstRecord && n > 0) {
       const _RECORD_DATA firstOfRun = store.At(static_cast<std::size_t>(first - 1));
       mainChannel.function = firstOfRun.mainFunction;
       if (subShown) subChannel.function = firstOfRun.subFunction;

@@ -9,6 +9,7 @@
 
 #include "base/utf16.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/model_traits.h"
 #include "link/identification.h"
 #include "recording/record_controls.h"
 #include "recording/record_info_page.h"
@@ -148,12 +149,10 @@ void RecordingEngine::AddRowForCurrentReading(_READING_TEXT text) {
   env_.list.AddRow(text);
   const _MONITOR_DATA& data = env_.snapshot.Data();
   const int model = CurrentIdentity().modelIndex;
-  const Family family = FamilyOf(model);
   const int function = data.functionIndex;
-  const bool peak = family != Family::RV732X && data.status[kStatusPeak] != 0;
-  const std::u16string range(
-      RangeName(family, function, peak ? RangeSetKind::peak : RangeSetKind::normal, data.rangeIndex));
-  env_.info.SetText(kFunction, LongName(family, function));
+  const std::u16string range(RangeName(ModelTraitsOf(model).family, function,
+                                       RangeSetFor(model, data.status[kStatusPeak] != 0), data.rangeIndex));
+  env_.info.SetText(kFunction, FunctionName(model, function));
   env_.info.SetText(kRange, range);
   env_.store.recordFunction = function;
   env_.store.recordRangeText = range;
@@ -583,7 +582,7 @@ void RecordingEngine::ShowOpenedRecording() {
   const int model = store.recordModel;
   env_.info.SetText(kModel, Utf8ToUtf16(ModelNameOr(model, "")));
   env_.info.SetText(kSerial, store.recordSerial);
-  env_.info.SetText(kFunction, LongName(FamilyOf(model), store.recordFunction));
+  env_.info.SetText(kFunction, FunctionName(model, store.recordFunction));
   env_.info.SetText(kRange, store.recordRangeText);
   ShowDataCount();
   env_.list.RefreshStatisticsLines();

@@ -6,6 +6,7 @@
 #include "base/text_helpers.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_tables.h"
+#include "catalogue/model_traits.h"
 #include "settings/settings_controls.h"
 #include "text/added_texts.h"
 #include "text/ui_text.h"
@@ -221,11 +222,11 @@ void SettingsDialog::RefillPorts(const std::vector<_COM_LIST>& ports) {
 }
 
 void SettingsDialog::MeterAvailable(bool connected, int modelIndex) {
-  const bool rv736x = connected && FamilyOf(modelIndex) == Family::RV736X;
+  const bool thresholds = connected && ModelTraitsOf(modelIndex).thresholdSettings;
   for (const int id : {kContinuityLabel, kDiodeLabel, kDbmLabel, kContinuityList, kDiodeList, kDbmList}) {
-    controls_.Enable(id, rv736x);
+    controls_.Enable(id, thresholds);
   }
-  for (const int id : {kPassbandLabel, kPassbandList}) controls_.Enable(id, connected && !rv736x);
+  for (const int id : {kPassbandLabel, kPassbandList}) controls_.Enable(id, connected && !thresholds);
 }
 
 std::optional<int> SettingsDialog::ChosenPort() const {

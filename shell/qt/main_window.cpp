@@ -13,6 +13,7 @@
 
 #include "base/version.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/model_traits.h"
 #include "excel/excel_controls.h"
 #include "link/com_list.h"
 #include "link/identification.h"
@@ -104,7 +105,7 @@ void CQM8000Dlg::OnMessage(int n, std::intptr_t parameter) {
   if (controller_->OnMessage(n, parameter) || engine_->OnMessage(n, parameter)) return;
   if (n == app_message::kMemoryMenu) {
     // Only the RV736X keeps readings in its memory.
-    if (FamilyOf(CurrentIdentity().modelIndex) == Family::RV736X) memoryAction_->setEnabled(parameter == 0);
+    if (ModelTraitsOf(CurrentIdentity().modelIndex).memoryMenu) memoryAction_->setEnabled(parameter == 0);
   } else if (n == app_message::kIntervalTakeIn) {
     if (excel_) excel_->Core().TakeInAtNotedTime();
   } else if (n == app_message::kReturnTakeIn) {

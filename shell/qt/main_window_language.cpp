@@ -4,6 +4,7 @@
 #include <QTabBar>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/model_traits.h"
 #include "recording/record_controls.h"
 #include "shell/qt/excel_dialog.h"
 #include "shell/qt/graph_page.h"
@@ -69,7 +70,7 @@ void CQM8000Dlg::ApplyLanguage() {
                                           {kSave, TextId::saveButton},           {kClear, TextId::clearRecordsButton}};
   for (const auto& [id, text] : panel) controls_.SetText(id, Word(text, language));
   if (store_.recordCount() > 0) {
-    infoPage_->PageControls().SetText(kFunction, LongName(FamilyOf(store_.recordModel), store_.recordFunction));
+    infoPage_->PageControls().SetText(kFunction, FunctionName(store_.recordModel, store_.recordFunction));
   }
   list_->ShowPage(list_->paging.currentPage);
   list_->RefreshStatisticsLines();
