@@ -41,8 +41,8 @@ std::u16string OverPattern(const Reading& r) {
     if (rules.sub != SubDisplay::row) return std::u16string(rules.dashes);
     return SignedPattern(FullScaleCount(family, p.function, p.set, p.range), sign);
   }
-  if (const RowReadingRule* rule = RuleOf(family, p.function); rule && !rule->overPattern.empty()) {
-    return std::u16string(rule->overPattern);
+  if (const std::u16string_view dashes = RowOverPattern(family, p.function); !dashes.empty()) {
+    return std::u16string(dashes);
   }
   int column = p.range;
   if (IsTemperature(family, p.function)) {
@@ -142,6 +142,11 @@ std::u16string ReadingText(const Reading& r, std::u16string_view mark) {
   std::u16string text = r.decimalText;
   if (r.markAt != std::u16string::npos) text.replace(r.markAt, 1, mark);
   return text;
+}
+
+std::u16string_view RowOverPattern(Family family, int row) {
+  const RowReadingRule* rule = RuleOf(family, row);
+  return rule ? rule->overPattern : std::u16string_view();
 }
 
 UnitScale ScaleOfUnit(std::u16string_view unit) {

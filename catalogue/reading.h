@@ -87,6 +87,10 @@ std::u16string ReadingText(const Reading& reading, std::u16string_view mark = u"
 // meter counts from the row's first real range, "Auto" being column 0.
 int ColumnOfRangeNumber(Family family, int row, int rangeNumber);
 
+// The dashes a row's main display shows past its range in place of a full
+// scale; empty for a row that shows its range's full scale.
+std::u16string_view RowOverPattern(Family family, int row);
+
 // How many base units one unit of `unit` is (0.001 for "mV", 1000 for "kΩ"),
 // and the base unit it scales; {1, ""} for a text that is no known unit.
 struct UnitScale {

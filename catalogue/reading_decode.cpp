@@ -9,13 +9,10 @@
 #include "base/text_helpers.h"
 #include "base/utf16.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/value_format.h"
 #include "link/commands.h"
 #include "text/text_id.h"
 
 namespace {
-
-constexpr std::u16string_view kDot = u".";
 
 // No meter has a range number beyond this; a garbled one must not overflow
 // the adjustments that follow.
@@ -140,7 +137,7 @@ void ShowCountOrBlank(ReadingFields& fields, bool sameRange) {
   if (sameRange) {
     fields.shown = fields.countText;
   } else {
-    fields.shown = "2000000";
+    fields.shown = std::to_string(kBlankCount);
     fields.count = kBlankCount;
   }
 }
@@ -166,16 +163,6 @@ Reach Symmetric(std::int64_t count) { return {count, count}; }
 // REL shows the difference of two readings of the range.
 Reach Relative(const Reach& reach) { return Symmetric(reach.below + reach.above); }
 
-// Rows whose over reading shows dashes, not a full scale, list the limits
-// of what they show.
-bool OverShowsDashes(Family family, int row) {
-  const std::string_view token = FunctionToken(family, row);
-  for (const RowReadingRule& rule : ReadingRulesOf(family).rows) {
-    if (rule.token == token && !rule.overPattern.empty()) return true;
-  }
-  return false;
-}
-
 std::int64_t LargestCount(Family family, int row) {
   std::int64_t largest = 0;
   for (const std::string_view count : RangeSetOf(family, row, RangeSetKind::normal).counts) {
@@ -195,7 +182,8 @@ Reach MainReach(int modelIndex, const _MONITOR_DATA& data) {
   Reach reach;
   if (family != Family::RV732X && data.status[kStatusPeak] != 0) {
     reach = Symmetric(FullScaleOr(family, FullScaleCount(family, row, RangeSetKind::peak, data.rangeIndex)));
-  } else if (OverShowsDashes(family, row)) {
+  } else if (!RowOverPattern(family, row).empty()) {
+    // A row that shows dashes when over lists the limits of what it shows.
     reach = Symmetric(LargestCount(family, row));
   } else if (IsTemperature(family, row)) {
     // The count list holds each unit's positive full scale and negative limit.
