@@ -158,13 +158,17 @@ UnitScale ScaleOfUnit(std::u16string_view unit) {
   };
   static constexpr std::array<Prefix, 6> kPrefixes = {
       {{u'n', 1e-9}, {u'u', 1e-6}, {u'µ', 1e-6}, {u'm', 1e-3}, {u'k', 1e3}, {u'M', 1e6}}};
+  // The base unit as the list holds it, so that the reading never points
+  // into the caller's text.
   const auto base = [&](std::u16string_view text) {
-    return std::find(kBaseUnits.begin(), kBaseUnits.end(), text) != kBaseUnits.end();
+    const auto found = std::find(kBaseUnits.begin(), kBaseUnits.end(), text);
+    return found == kBaseUnits.end() ? std::u16string_view() : *found;
   };
-  if (base(unit)) return {1, unit};
-  if (unit.size() < 2 || !base(unit.substr(1))) return {};
+  if (const std::u16string_view whole = base(unit); !whole.empty()) return {1, whole};
+  const std::u16string_view rest = unit.size() < 2 ? std::u16string_view() : base(unit.substr(1));
+  if (rest.empty()) return {};
   for (const Prefix& prefix : kPrefixes) {
-    if (unit.front() == prefix.letter) return {prefix.factor, unit.substr(1)};
+    if (unit.front() == prefix.letter) return {prefix.factor, rest};
   }
   return {};
 }

@@ -44,7 +44,7 @@ struct Reading {
   bool negative = false;  // an over reading below the range
   // The value in the unit's base unit (1.234 mV -> 0.001234 V); 0 for a marker.
   double value = 0;
-  std::u16string_view baseUnit;  // "V", "Ω", "℃"...; empty for a unit the catalogue does not know
+  std::u16string_view baseUnit;  // "V", "Ω", "℃"... (static text); empty for a unit not known
   // The reading's digits with "." before the decimals ("-0.012"); empty for a marker.
   std::u16string decimalText;
   std::size_t markAt = std::u16string::npos;  // where decimalText holds its "."
