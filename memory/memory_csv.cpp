@@ -29,7 +29,6 @@ enum Row {
   kAcv = 0,
   kDbm = 1,
   kDbv = 2,
-  kClamp = 3,
   kDcv = 4,
   kAcdcv = 5,
   kSepv = 6,
