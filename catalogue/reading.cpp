@@ -35,8 +35,12 @@ std::u16string OverPattern(const Reading& r) {
   const Family family = FamilyOf(p.modelIndex);
   const FamilyReadingRules& rules = ReadingRulesOf(family);
   const std::string_view sign = r.negative ? "-" : "";
+  // Under PEAK the RV734X sub display shows its row's PEAK range, even where
+  // the row is the frequency, which has none.
+  if (p.set == RangeSetKind::peak && (p.function != -1 || rules.sub == SubDisplay::rowInPeak)) {
+    return SignedPattern(FullScaleCount(family, p.function, p.set, p.range), sign);
+  }
   if (ShowsFrequency(p)) return std::u16string(rules.dashes);
-  if (p.set == RangeSetKind::peak) return SignedPattern(FullScaleCount(family, p.function, p.set, p.range), sign);
   if (p.sub) {
     if (rules.sub != SubDisplay::row) return std::u16string(rules.dashes);
     return SignedPattern(FullScaleCount(family, p.function, p.set, p.range), sign);
@@ -53,11 +57,13 @@ std::u16string OverPattern(const Reading& r) {
   return SignedPattern(FullScaleCount(family, p.function, p.set, column), sign);
 }
 
-// A blank display shows dashes as wide as its full scale: four, or the
-// family's display width.
+// A blank display shows four dashes where its full scale has four digits;
+// else the main display shows the family's display width, the sub display
+// five.
 std::u16string BlankDashes(const Reading& r) {
   const std::u16string pattern = OverPattern(r);
-  return pattern.size() == 4 ? u"----" : std::u16string(ReadingRulesOf(FamilyOf(r.place.modelIndex)).dashes);
+  if (pattern.size() == 4) return u"----";
+  return r.place.sub ? u"-----" : std::u16string(ReadingRulesOf(FamilyOf(r.place.modelIndex)).dashes);
 }
 
 std::u16string WithMarkInPattern(std::u16string text, int decimals, std::u16string_view mark) {
