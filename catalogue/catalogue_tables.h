@@ -85,3 +85,29 @@ const RangeSet& Rv736xFilterSet();
 const std::vector<std::u16string_view>& ContinuityThresholds();  // ohms
 const std::vector<std::u16string_view>& DiodeThresholds();       // with their unit
 const std::vector<std::u16string_view>& DbmImpedances();         // ohms
+
+// What a family's readings need beyond the range sets: how the meter
+// numbers a row's ranges in its replies, and what a display shows where a
+// range's full scale does not stand for "over".
+struct RowReadingRule {
+  std::string_view token;
+  // Added to the range number, past the one column of "Auto" every row
+  // that starts with it adds.
+  int rangeNumberShift = 0;
+  // Shown (with the range's decimal mark) for an over or blank reading
+  // instead of the range's full scale; empty for none.
+  std::u16string_view overPattern;
+};
+
+// What the sub display shows besides the frequency: nothing, a function
+// row only under PEAK (outside it, dashes when over and ranges numbered by
+// column), or a function row as the main display does.
+enum class SubDisplay { frequencyOnly, rowInPeak, row };
+
+struct FamilyReadingRules {
+  std::u16string_view dashes;  // a display's dashes: the frequency display over, a blank value
+  SubDisplay sub = SubDisplay::frequencyOnly;
+  std::vector<RowReadingRule> rows;  // the rows that differ from the rule above
+};
+
+const FamilyReadingRules& ReadingRulesOf(Family family);

@@ -9,13 +9,10 @@
 #include "base/text_helpers.h"
 #include "base/utf16.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/value_format.h"
 #include "link/commands.h"
 #include "text/text_id.h"
 
 namespace {
-
-constexpr std::u16string_view kDot = u".";
 
 // No meter has a range number beyond this; a garbled one must not overflow
 // the adjustments that follow.
@@ -140,17 +137,9 @@ void ShowCountOrBlank(ReadingFields& fields, bool sameRange) {
   if (sameRange) {
     fields.shown = fields.countText;
   } else {
-    fields.shown = "2000000";
+    fields.shown = std::to_string(kBlankCount);
     fields.count = kBlankCount;
   }
-}
-
-// The RV736X numbers its ranges from the first real one, and the DC+AC
-// functions two further on.
-int Rv736xRangeAdjustment(int row) {
-  const Family family = Family::RV736X;
-  const std::string_view token = FunctionToken(family, row);
-  return (StartsWithAuto(family, row) ? 1 : 0) - (token == "ACDCV" || token == "SEPV" ? 2 : 0);
 }
 
 int TemperatureColumn(const _MONITOR_DATA& data) { return data.status[kStatusTemperatureUnit] == 1 ? 1 : 0; }
@@ -174,12 +163,6 @@ Reach Symmetric(std::int64_t count) { return {count, count}; }
 // REL shows the difference of two readings of the range.
 Reach Relative(const Reach& reach) { return Symmetric(reach.below + reach.above); }
 
-// dBm, dBV and the current loop show dashes, not a full scale, when over
-// range; their rows list the limits of what they show.
-bool OverShowsDashes(Family family, std::string_view token) {
-  return token == "DC_4_20mA" || (family == Family::RV736X && (token == "dBm" || token == "dBV"));
-}
-
 std::int64_t LargestCount(Family family, int row) {
   std::int64_t largest = 0;
   for (const std::string_view count : RangeSetOf(family, row, RangeSetKind::normal).counts) {
@@ -199,7 +182,8 @@ Reach MainReach(int modelIndex, const _MONITOR_DATA& data) {
   Reach reach;
   if (family != Family::RV732X && data.status[kStatusPeak] != 0) {
     reach = Symmetric(FullScaleOr(family, FullScaleCount(family, row, RangeSetKind::peak, data.rangeIndex)));
-  } else if (OverShowsDashes(family, FunctionToken(family, row))) {
+  } else if (!RowOverPattern(family, row).empty()) {
+    // A row that shows dashes when over lists the limits of what it shows.
     reach = Symmetric(LargestCount(family, row));
   } else if (IsTemperature(family, row)) {
     // The count list holds each unit's positive full scale and negative limit.
@@ -240,56 +224,58 @@ bool ReadingFits(const ReadingFields& fields, const Reach& reach, bool open) {
   return Shows(fields.digits, reach, open) && Shows(fields.countText, reach, open);
 }
 
-// The shown text with its decimal mark: a pattern takes the mark by
-// position, a number by its digits.
-std::u16string WithMark(std::u16string text, bool pattern, std::string_view digits, int decimals) {
-  if (decimals == 0) return text;
-  return pattern ? InsertMarkInPattern(text, decimals, kDot) : InsertMarkInNumber(text, digits, decimals, kDot);
-}
-
-std::u16string FormatMain(int modelIndex, std::string_view shown, std::string_view digits, const _MONITOR_DATA& data) {
+// The main reading as the panel shows it.  Its over and blank patterns are
+// those of the configured range; under REL its decimals and unit are those
+// of the range the reading names (the unit not on the RV734X), and an over
+// count shows its digits.
+Reading MainReading(int modelIndex, const ReadingFields& fields, std::int32_t count, const _MONITOR_DATA& data) {
   const Family family = FamilyOf(modelIndex);
   const int row = data.functionIndex;
   const bool rel = data.status[kStatusRel] != 0;
-  const bool peak = data.status[kStatusPeak] != 0;
-  int decimals = MainDecimals(modelIndex, row, rel ? data.fetchRangeIndex : data.rangeIndex, peak);
-  const std::string_view token = FunctionToken(family, row);
-  const int t =
-      IsTemperature(family, row) ? (data.mainOver && IsNegative(digits) ? 1 : 0) + 2 * TemperatureColumn(data) : 0;
-  std::u16string pattern;
-  if (family != Family::RV732X && peak) {
-    pattern = SignedPattern(FullScaleCount(family, row, RangeSetKind::peak, data.rangeIndex), digits);
-  } else if ((family == Family::RV734X && token == "DC_4_20mA") || (family == Family::RV736X && token == "dBV")) {
-    pattern = u"----";
-  } else if (family == Family::RV736X && (token == "dBm" || token == "DC_4_20mA")) {
-    pattern = u"-----";
-  } else {
-    pattern = SignedPattern(FullScaleCount(family, row, RangeSetKind::normal, data.rangeIndex + t), digits);
+  const RangeSetKind set = RangeSetOfPeak(modelIndex, data.status[kStatusPeak] != 0);
+  const int temperatureUnit = IsTemperature(family, row) ? TemperatureColumn(data) : 0;
+  const ReadingPlace place{modelIndex, row, set, data.rangeIndex, temperatureUnit, false};
+  ReadingScale scale = ScaleOf(place);
+  if (rel) {
+    scale.decimals = Decimals(family, row, set, data.fetchRangeIndex);
+    if (family != Family::RV734X && set == RangeSetKind::normal) {
+      scale.unit = Unit(family, row, set, data.fetchRangeIndex + temperatureUnit);
+    }
   }
-  if (data.mainOver && !rel) return WithMark(pattern, true, digits, decimals);
-  if (data.mainBlank) return WithMark(BlankPattern(modelIndex, pattern), true, digits, decimals);
-  if (data.mainOpen) return u"OPEN";
-  return WithMark(AsciiToUtf16(shown), false, digits, decimals);
+  ReadingState state = ReadingState::value;
+  if (data.mainOver && !rel) {
+    state = ReadingState::over;
+  } else if (data.mainBlank) {
+    state = ReadingState::blank;
+  } else if (data.mainOpen) {
+    state = ReadingState::open;
+  }
+  return ReadingOf(place, scale, {state, count, fields.shown, fields.digits});
 }
 
-std::u16string FormatSub(int modelIndex, std::string_view shown, std::string_view digits, const _MONITOR_DATA& data) {
+// The sub reading as the panel shows it: its range is the configured one,
+// under REL the decimals (and on the RV736X the unit) of the range the
+// reading names; the frequency display shows its dashes when over even
+// under REL.
+Reading SubReading(int modelIndex, const ReadingFields& fields, std::int32_t count, const _MONITOR_DATA& data) {
   const Family family = FamilyOf(modelIndex);
   const int row = data.subFunctionIndex;
   const bool rel = data.status[kStatusRel] != 0;
-  const bool peak = data.status[kStatusPeak] != 0;
-  const int decimals = SubDecimals(modelIndex, row, rel ? data.subFetchRangeIndex : data.subRangeIndex, peak);
-  std::u16string pattern = u"----";
-  if (family == Family::RV734X && peak) {
-    pattern = SignedPattern(FullScaleCount(family, row, RangeSetKind::peak, data.subRangeIndex), digits);
-  } else if (family == Family::RV736X) {
-    pattern = row == -1 ? u"-----"
-                        : SignedPattern(FullScaleCount(family, row, peak ? RangeSetKind::peak : RangeSetKind::normal,
-                                                       data.subRangeIndex),
-                                        digits);
+  const RangeSetKind set = RangeSetOfPeak(modelIndex, data.status[kStatusPeak] != 0);
+  const ReadingPlace place{modelIndex, row, set, data.subRangeIndex, 0, true};
+  ReadingScale scale = ScaleOf(place);
+  if (rel) {
+    const ReadingPlace fetched{modelIndex, row, set, data.subFetchRangeIndex, 0, true};
+    scale.decimals = ScaleOf(fetched).decimals;
+    if (family == Family::RV736X && row != -1 && set == RangeSetKind::normal) scale.unit = ScaleOf(fetched).unit;
   }
-  if (data.subOver && (!rel || row == -1)) return WithMark(pattern, true, digits, decimals);
-  if (data.subBlank) return WithMark(pattern.size() == 4 ? u"----" : u"-----", true, digits, decimals);
-  return WithMark(AsciiToUtf16(shown), false, digits, decimals);
+  ReadingState state = ReadingState::value;
+  if (data.subOver && (!rel || row == -1)) {
+    state = ReadingState::over;
+  } else if (data.subBlank) {
+    state = ReadingState::blank;
+  }
+  return ReadingOf(place, scale, {state, count, fields.shown, fields.digits});
 }
 
 }  // namespace
@@ -372,7 +358,7 @@ DisplayNames NamesAndLabels(int modelIndex, const _MONITOR_DATA& data) {
 }
 
 DecodedValue DecodeMainReading(int modelIndex, std::string_view reply, _MONITOR_DATA& data, DisplayNames& names) {
-  if (command::IsCommandError(reply)) return {false, std::u16string(kReadingError), {}, 0};
+  if (command::IsCommandError(reply)) return {false, std::u16string(kReadingError), {}, 0, true, {}};
   const Family family = FamilyOf(modelIndex);
   const int row = data.functionIndex;
   const std::string_view token = FunctionToken(family, row);
@@ -381,21 +367,15 @@ DecodedValue DecodeMainReading(int modelIndex, std::string_view reply, _MONITOR_
 
   ReadingFields fields = ReadFields(reply, peak);
   if (!peak) {
-    int fetched = fields.rangeNumber;
-    if (family == Family::RV736X) {
-      fetched += Rv736xRangeAdjustment(row);
-    } else if (family == Family::RV734X) {
-      if (StartsWithAuto(family, row)) fetched += 1;
-    } else {
-      if (token == "AutoV") {
-        // The meter picks AC or DC itself; its range number tells which.
-        const std::u16string_view kind = fetched != 0 ? u"Auto ACV" : u"Auto DCV";
-        names.mainLong = names.mainShort = std::u16string(kind);
-        names.mainLabel = UiWord(TextId::mainLabel) + u" " + std::u16string(kind);
-        fetched = 0;
-      }
-      if (StartsWithAuto(family, row)) fetched += 1;
+    int rangeNumber = fields.rangeNumber;
+    if (family == Family::RV732X && token == "AutoV") {
+      // The meter picks AC or DC itself; its range number tells which.
+      const std::u16string_view kind = rangeNumber != 0 ? u"Auto ACV" : u"Auto DCV";
+      names.mainLong = names.mainShort = std::u16string(kind);
+      names.mainLabel = UiWord(TextId::mainLabel) + u" " + std::u16string(kind);
+      rangeNumber = 0;
     }
+    const int fetched = ColumnOfRangeNumber(family, row, rangeNumber);
     data.fetchRangeIndex = fetched;
     // A reading placed in no range has no unit or decimals to show it with.
     const bool placed = IsMeasuringRange(family, row, fetched);
@@ -414,16 +394,8 @@ DecodedValue DecodeMainReading(int modelIndex, std::string_view reply, _MONITOR_
   data.mainOpen = count == kOpenCount;
   if (rel && !data.mainBlank) count = IntegerOf(fields.shown);
 
-  DecodedValue value{true, FormatMain(modelIndex, fields.shown, fields.digits, data), {}, count};
-  const int u = IsTemperature(family, row) ? TemperatureColumn(data) : 0;
-  if (family != Family::RV732X && peak) {
-    value.unit = Unit(family, row, RangeSetKind::peak, data.rangeIndex);
-  } else if (family != Family::RV734X && rel) {
-    value.unit = Unit(family, row, RangeSetKind::normal, data.fetchRangeIndex + u);
-  } else {
-    value.unit = Unit(family, row, RangeSetKind::normal, data.rangeIndex + u);
-  }
-  return value;
+  const Reading reading = MainReading(modelIndex, fields, count, data);
+  return {true, ReadingText(reading), reading.unit, count, true, reading};
 }
 
 DecodedValue DecodeSubReading(int modelIndex, std::string_view reply, _MONITOR_DATA& data) {
@@ -439,8 +411,8 @@ DecodedValue DecodeSubReading(int modelIndex, std::string_view reply, _MONITOR_D
   ReadingFields fields = ReadFields(reply, peak);
   bool used = true;
   if (!peak) {
-    data.subFetchRangeIndex =
-        fields.rangeNumber + (family == Family::RV736X && row != -1 ? Rv736xRangeAdjustment(row) : 0);
+    const bool numbered = row != -1 && ReadingRulesOf(family).sub == SubDisplay::row;
+    data.subFetchRangeIndex = numbered ? ColumnOfRangeNumber(family, row, fields.rangeNumber) : fields.rangeNumber;
     used = rel || data.subRangeIndex == data.subFetchRangeIndex;
   }
   if (used && !ReadingFits(fields, SubReach(modelIndex, data), false)) return NotFitting();
@@ -451,17 +423,8 @@ DecodedValue DecodeSubReading(int modelIndex, std::string_view reply, _MONITOR_D
   if (rel && !data.subBlank) count = IntegerOf(fields.shown);
   data.subPresent = 1;
 
-  DecodedValue value{true, FormatSub(modelIndex, fields.shown, fields.digits, data), {}, count};
-  if (family == Family::RV732X || row == -1) {
-    value.unit = FrequencyUnit(family, data.subRangeIndex);
-  } else if (peak) {
-    value.unit = Unit(family, row, RangeSetKind::peak, data.subRangeIndex);
-  } else if (family == Family::RV736X && rel) {
-    value.unit = Unit(family, row, RangeSetKind::normal, data.subFetchRangeIndex);
-  } else {
-    value.unit = Unit(family, row, RangeSetKind::normal, data.subRangeIndex);
-  }
-  return value;
+  const Reading reading = SubReading(modelIndex, fields, count, data);
+  return {true, ReadingText(reading), reading.unit, count, true, reading};
 }
 
 std::u16string ConfigurationErrorText(int modelIndex, _MONITOR_DATA& data) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalogue/reading.h"
 #include "monitor/monitor_data.h"
 
 // Text of control::kMainConfig for a ":CONF?" reply ("<Error>" for "CMD ERR").
@@ -34,6 +35,7 @@ struct DecodedValue {
   // False for a count the display cannot show on its range (past its full
   // scale): a reply that does not fit, of which nothing is shown or kept.
   bool fits = true;
+  Reading reading;  // what `text` and `unit` were made from (shown only)
 };
 inline constexpr std::u16string_view kReadingError = u"Error";
 

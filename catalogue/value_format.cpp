@@ -4,6 +4,7 @@
 
 #include "base/utf16.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/reading_decode.h"
 
 namespace {
 // Ranges of stored records are checked against this before any arithmetic:
@@ -41,54 +42,32 @@ std::u16string InsertMarkInNumber(std::u16string_view text, std::string_view dig
   return result;
 }
 
-std::u16string BlankPattern(int modelIndex, std::u16string_view pattern) {
-  return FamilyOf(modelIndex) != Family::RV736X || pattern.size() == 4 ? u"----" : u"-----";
-}
-
-std::u16string FormatStoredValue(const StoredValue& v) {
+Reading StoredReading(const StoredValue& v) {
   const Family family = FamilyOf(v.modelIndex);
-  const int range = std::clamp(v.range, -1, kRangeLimit);
   const bool temperature = v.function >= 0 && IsTemperature(family, v.function);
-  const std::string_view token = v.function >= 0 ? FunctionToken(family, v.function) : std::string_view();
-  // TEMP: the count list holds Celsius +/- then Fahrenheit +/-.
-  const int patternIndex = temperature ? range + (v.count == "-1000000" ? 1 : 0) + (v.selector != 0 ? 2 : 0) : range;
-
-  std::u16string pattern;
-  if (v.function == -1) {
-    pattern = family == Family::RV736X ? u"-----" : u"----";
-  } else if (family != Family::RV732X && v.selector != 0 && !temperature) {
-    pattern = SignedPattern(FullScaleCount(family, v.function, RangeSetKind::peak, range), v.count);
-  } else if (family == Family::RV734X && token == "DC_4_20mA") {
-    pattern = u"----";
-  } else if (family == Family::RV736X && (token == "dBm" || token == "DC_4_20mA")) {
-    pattern = u"-----";
-  } else if (family == Family::RV736X && token == "dBV") {
-    pattern = u"----";
-  } else {
-    pattern = SignedPattern(FullScaleCount(family, v.function, RangeSetKind::normal, patternIndex), v.count);
-  }
-
+  ReadingPlace place{v.modelIndex,
+                     v.function,
+                     temperature ? RangeSetKind::normal : RangeSetOfPeak(v.modelIndex, v.selector != 0),
+                     std::clamp(v.range, -1, kRangeLimit),
+                     temperature && v.selector != 0 ? 1 : 0,
+                     v.sub};
+  // The marker bits speak for a count that REL made a difference.
   const int overBit = v.sub ? record_flag::kSubOver : record_flag::kMainOver;
   const int blankBit = v.sub ? record_flag::kSubBlank : record_flag::kMainBlank;
   const bool rel = (v.flags & record_flag::kRel) != 0;
-  int decimals = v.decimals;
-  std::u16string result;
-  bool patternForm = true;
-  if (v.count == "1000000" || v.count == "-1000000" || (rel && (v.flags & overBit))) {
-    result = pattern;
-  } else if (v.count == "2000000" || (v.flags & blankBit)) {
-    result = BlankPattern(v.modelIndex, pattern);
-  } else if (v.count == "3000000" || (v.flags & record_flag::kMainOpen)) {
-    result = u"OPEN";
-    decimals = 0;
-  } else {
-    result = AsciiToUtf16(v.count);
-    patternForm = false;
+  const ReadingState counted = StateOfText(v.count);
+  ReadingState state = ReadingState::value;
+  if (counted == ReadingState::over || (rel && (v.flags & overBit))) {
+    state = ReadingState::over;
+  } else if (counted == ReadingState::blank || (v.flags & blankBit)) {
+    state = ReadingState::blank;
+  } else if (counted == ReadingState::open || (v.flags & record_flag::kMainOpen)) {
+    state = ReadingState::open;
   }
-  if (decimals == 0) return result;
-  return patternForm ? InsertMarkInPattern(result, decimals, v.mark)
-                     : InsertMarkInNumber(result, v.count, decimals, v.mark);
+  return ReadingOf(place, {v.decimals, ScaleOf(place).unit}, {state, IntegerOf(v.count), v.count, v.count});
 }
+
+std::u16string FormatStoredValue(const StoredValue& v) { return ReadingText(StoredReading(v), v.mark); }
 
 int RangeDecade(int modelIndex, int function, int range) {
   const Family family = FamilyOf(modelIndex);

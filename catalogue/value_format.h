@@ -1,5 +1,5 @@
-// Turning counts into the texts the user sees: the decimal mark, the
-// stored-value formatter, and the rule by which counts of different ranges
+// Turning counts into the texts the user sees: the decimal mark, stored
+// counts as readings, and the rule by which counts of different ranges
 // compare.
 #pragma once
 
@@ -7,10 +7,7 @@
 #include <string>
 #include <string_view>
 
-// Marker counts in readings and records.
-inline constexpr std::int32_t kOverCount = 1000000;   // and -1000000
-inline constexpr std::int32_t kBlankCount = 2000000;  // nothing to show
-inline constexpr std::int32_t kOpenCount = 3000000;   // open input (main value)
+#include "catalogue/reading.h"
 
 // Flag word of a stored record.
 namespace record_flag {
@@ -33,10 +30,6 @@ std::u16string InsertMarkInPattern(std::u16string_view text, int decimals, std::
 std::u16string InsertMarkInNumber(std::u16string_view text, std::string_view digits, int decimals,
                                   std::u16string_view mark);
 
-// The dashes of a blank value: "----" below the RV736X or for a pattern of
-// four characters, else "-----".
-std::u16string BlankPattern(int modelIndex, std::u16string_view pattern);
-
 // A recorded or downloaded count as text.  `selector` is the temperature
 // unit for a TEMP function, else the PEAK state; `function` -1 is the
 // frequency sub display.
@@ -51,6 +44,8 @@ struct StoredValue {
   int flags;
   bool sub;
 };
+Reading StoredReading(const StoredValue& value);
+// Its text (ReadingText with the value's mark).
 std::u16string FormatStoredValue(const StoredValue& value);
 
 // Count `count` of range `from` expressed in range `to` of the same

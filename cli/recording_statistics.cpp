@@ -40,12 +40,13 @@ Measurement MeasurementOf(const _RECORD_DATA& r, bool sub, int modelIndex) {
   return {sub, function, r.peakOn, temperature ? r.settingValue : 0, rel ? 1 : 0};
 }
 
-// As the value's text shows it: a marker count, or a marker bit of REL.
-bool IsMarker(const _RECORD_DATA& r, bool sub) {
+// Whether a record's value is no measurement: a marker count or a marker
+// bit of REL, or a count past every display (a damaged file).
+bool HoldsNoValue(const _RECORD_DATA& r, bool sub) {
   const std::int32_t count = sub ? r.subCount : r.mainCount;
   const int bits = record_flag::kMainOpen | (sub ? record_flag::kSubOver | record_flag::kSubBlank
                                                  : record_flag::kMainOver | record_flag::kMainBlank);
-  return count >= kOverCount || count <= -kOverCount || (r.flags & bits) != 0;
+  return IsMarker(count) || count > kOverCount || count < -kOverCount || (r.flags & bits) != 0;
 }
 
 std::u16string ValueText(double count, const _RECORD_DATA& r, int modelIndex, bool sub) {
@@ -65,7 +66,7 @@ std::vector<ReadingStatistics> StatisticsOf(const RecordStore& store, int modelI
   for (std::size_t i = 0; i < store.Size(); ++i) {
     const _RECORD_DATA r = store.At(i);
     for (const bool sub : {false, true}) {
-      if ((sub && !r.hasSub) || IsMarker(r, sub)) continue;
+      if ((sub && !r.hasSub) || HoldsNoValue(r, sub)) continue;
       const Measurement measurement = MeasurementOf(r, sub, modelIndex);
       const int decade = RangeDecade(modelIndex, measurement.function, sub ? r.subRange : r.mainRange);
       auto found =

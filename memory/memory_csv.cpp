@@ -8,6 +8,7 @@
 #include "base/version.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/configuration_commands.h"
+#include "catalogue/reading.h"
 #include "catalogue/value_format.h"
 #include "link/identification.h"
 #include "persistence/csv_encoder.h"
@@ -28,7 +29,6 @@ enum Row {
   kAcv = 0,
   kDbm = 1,
   kDbv = 2,
-  kClamp = 3,
   kDcv = 4,
   kAcdcv = 5,
   kSepv = 6,
@@ -57,10 +57,6 @@ bool OneOf(int row, const int (&rows)[N]) {
   return std::find(std::begin(rows), std::end(rows), row) != std::end(rows);
 }
 
-bool IsMarker(std::int64_t count) {
-  return count == kOverCount || count == -kOverCount || count == kBlankCount || count == kOpenCount;
-}
-
 // Fahrenheit tenths to Celsius tenths, truncated toward zero.
 std::int64_t CelsiusTenths(std::int64_t fahrenheit) { return (fahrenheit - kFreezingTenthsFahrenheit) * 5 / 9; }
 
@@ -77,14 +73,10 @@ std::u16string RowName(int row) {
   return InLanguage(TablesOf(kFamily).rows[static_cast<std::size_t>(row)].longName);
 }
 
-// The record's range as a column of the catalogue row: the meter numbers a
-// row's ranges from its first real one ("Auto" is column 0), "ACDCV" and
-// "SEPV" two higher, and in peak hold still by the normal ranges.
+// The record's range as a column of the catalogue row: numbered as in the
+// meter's replies, and in peak hold still by the normal ranges.
 int RangeColumn(const MemoryRecord& r, int row) {
-  int range = r.range;
-  if (row != kClamp && RangeCount(kFamily, row, RangeSetKind::normal) > 1) {
-    range += row == kAcdcv || row == kSepv ? -1 : 1;
-  }
+  int range = ColumnOfRangeNumber(kFamily, row, r.range);
   if (r.Peak()) {
     if (row == kAcv || row == kDcv) range -= 3;
     if (OneOf(row, kPeakOneDown)) range -= 1;

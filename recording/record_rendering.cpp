@@ -10,7 +10,7 @@
 #include "recording/time_texts.h"
 #include "text/text_id.h"
 
-std::u16string StoredValueText(const _RECORD_DATA& r, int modelIndex, bool sub, std::u16string_view mark) {
+Reading RecordReading(const _RECORD_DATA& r, int modelIndex, bool sub) {
   const Family family = FamilyOf(modelIndex);
   const int function = sub ? r.subFunction : r.mainFunction;
   const int range = sub ? r.subRange : r.mainRange;
@@ -21,7 +21,11 @@ std::u16string StoredValueText(const _RECORD_DATA& r, int modelIndex, bool sub, 
   // Each display's text ignores the other display's blank bit.
   const int flags = r.flags & ~(sub ? record_flag::kMainBlank : record_flag::kSubBlank);
   const int selector = temperature ? r.settingValue : r.peakOn;
-  return FormatStoredValue({modelIndex, count, decimals, mark, function, range, selector, flags, sub});
+  return StoredReading({modelIndex, count, decimals, u".", function, range, selector, flags, sub});
+}
+
+std::u16string StoredValueText(const _RECORD_DATA& r, int modelIndex, bool sub, std::u16string_view mark) {
+  return ReadingText(RecordReading(r, modelIndex, sub), mark);
 }
 
 std::u16string StoredUnit(const _RECORD_DATA& r, int modelIndex, bool sub) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "catalogue/reading.h"
 #include "monitor/reading_text.h"
 #include "monitor/record_data.h"
 #include "persistence/date_time.h"
@@ -21,8 +22,10 @@ struct RenderContext {
   CDateTime firstRecordTime;
 };
 
-// A stored count as text, with the decimal mark `mark` (the formatter of
-// stored values with the record's decimals, TEMP unit and PEAK state).
+// The main or sub reading of a record, in the record's decimals, TEMP unit
+// and PEAK state.
+Reading RecordReading(const _RECORD_DATA& record, int modelIndex, bool sub);
+// Its text with the decimal mark `mark`.
 std::u16string StoredValueText(const _RECORD_DATA& record, int modelIndex, bool sub, std::u16string_view mark);
 // The unit of the main or sub reading of a record.
 std::u16string StoredUnit(const _RECORD_DATA& record, int modelIndex, bool sub);

@@ -134,10 +134,6 @@ double PrefixOf(std::u16string_view unit) {
   }
 }
 
-bool IsMarker(int count) {
-  return count == kOverCount || count == -kOverCount || count == kBlankCount || count == kOpenCount;
-}
-
 int StatusOf(int count) {
   if (count == kOverCount || count == -kOverCount) return kMemoryStatusOver;
   return count == kBlankCount ? kMemoryStatusBlank : 0;
@@ -161,7 +157,7 @@ void PutLittleEndian(VirtualMeter::MemoryRecord& record, int at, T value) {
   for (std::size_t i = 0; i < sizeof(T); ++i) record[at + i] = static_cast<std::uint8_t>(bits >> (8 * i));
 }
 
-std::string Reading(int shown, int count, int rangeNumber) {
+std::string ReadingReply(int shown, int count, int rangeNumber) {
   return std::to_string(shown) + "," + std::to_string(count) + "," + std::to_string(rangeNumber);
 }
 
@@ -441,10 +437,10 @@ int VirtualMeter::NormalRangeNumber(int column) const {
 
 std::string VirtualMeter::MainReading() {
   const Sample sample = TakeSample();
-  if (sample.marker) return Reading(sample.count, sample.count, RangeNumber());
+  if (sample.marker) return ReadingReply(sample.count, sample.count, RangeNumber());
   // REL shows the difference; the count stays what the input gives.
   const int shown = Has(kRel) ? sample.count - relReference_ : sample.count;
-  return Reading(shown, sample.count, RangeNumber());
+  return ReadingReply(shown, sample.count, RangeNumber());
 }
 
 std::string VirtualMeter::MainConfiguration() const { return Function() + "," + Range(); }
@@ -498,14 +494,14 @@ std::string VirtualMeter::SubReading() {
     case SubDisplay::frequency: {
       int count = 0;
       const int column = FrequencyColumn(count);
-      return Reading(count, count, column);
+      return ReadingReply(count, count, column);
     }
     case SubDisplay::separate: {
       const Scale scale = ActiveScale();
       const double level = openInput_ || scale.reach <= 0 ? 0 : kSepvAcShare * input_ / scale.reach;
       const int count = static_cast<int>(std::lround(level * scale.full));
       const int shown = std::abs(count) > scale.full ? kOverCount : count;
-      return Reading(shown, shown, RangeNumber());
+      return ReadingReply(shown, shown, RangeNumber());
     }
     case SubDisplay::none:
       break;
