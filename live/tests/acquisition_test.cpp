@@ -50,8 +50,9 @@ class AcquisitionTest : public testing::Test {
   SharedMeterSettings settings_;
   PublishedReading published_;
   std::atomic<int> lastLoop_{-1};
+  DirectPanelPainter painter_{controls_};
   AcquisitionContext context_{kRv7361, snapshot_, lists_,     settings_, controls_,
-                              window_, window_,   published_, lastLoop_};
+                              window_, window_,   published_, lastLoop_, painter_};
   _MONITOR_DATA copy_;
 };
 
