@@ -144,15 +144,14 @@ _READING_TEXT RecordingEngine::RowText(const Publication& reading, const _RECORD
   return reading.HoldsReading() ? reading.forRecording : RenderRecord(record, env_.list.Context());
 }
 
-void RecordingEngine::AddRowForCurrentReading(_READING_TEXT text) {
+void RecordingEngine::AddRowForCurrentReading(_READING_TEXT text, const Publication& reading) {
   env_.list.AddRow(text);
-  const _MONITOR_DATA& data = env_.snapshot.Data();
   const int model = CurrentIdentity().modelIndex;
   const Family family = FamilyOf(model);
-  const int function = data.functionIndex;
-  const bool peak = family != Family::RV732X && data.status[kStatusPeak] != 0;
+  const int function = reading.main.function;
+  const bool peak = family != Family::RV732X && reading.recordTemplate.peakOn != 0;
   const std::u16string range(
-      RangeName(family, function, peak ? RangeSetKind::peak : RangeSetKind::normal, data.rangeIndex));
+      RangeName(family, function, peak ? RangeSetKind::peak : RangeSetKind::normal, reading.main.range));
   env_.info.SetText(kFunction, LongName(family, function));
   env_.info.SetText(kRange, range);
   env_.store.recordFunction = function;
@@ -331,7 +330,7 @@ void RecordingEngine::OnIntervalTick(const IntervalTick& tick) {
   UpdateStatistics(reading, timeText, false);
   const bool subPresent = text.value[_READING_TEXT::kSubPresent] != 0;
   if (subPresent) UpdateStatistics(reading, timeText, true);
-  AddRowForCurrentReading(text);
+  AddRowForCurrentReading(text, reading);
   record.timeDate = store.lastTickTime.date();
   record.timeStatus = store.lastTickTime.status();
   store.Append(record);
@@ -361,7 +360,7 @@ void RecordingEngine::OnManualSample() {
   }
   _READING_TEXT text = RowText(reading, record);
   text.text[_READING_TEXT::kTimeStamp] = TimeText(store.lastTickTime, env_.list.Context());
-  AddRowForCurrentReading(text);
+  AddRowForCurrentReading(text, reading);
   record.timeDate = store.lastTickTime.date();
   record.timeStatus = store.lastTickTime.status();
   store.Append(record);

@@ -147,7 +147,7 @@ class RecordingEngine {
   void ShowLastPage(bool enablePaging);
   void CountRow(bool enablePaging);
   _READING_TEXT RowText(const Publication& reading, const _RECORD_DATA& record) const;
-  void AddRowForCurrentReading(_READING_TEXT text);
+  void AddRowForCurrentReading(_READING_TEXT text, const Publication& reading);
   void UpdateStatistics(const Publication& reading, const std::u16string& timeText, bool sub);
   void RecomputeRunStatistics();
   void RebuildRunGraph();

@@ -69,6 +69,7 @@ inline Publication DcVolts(std::int32_t count, std::u16string value) {
   reading.recordTemplate.mainFunction = 4;
   reading.recordTemplate.mainCount = count;
   reading.recordTemplate.mainRange = 3;
+  reading.main = {4, count, 3};
   reading.forRecording.text[_READING_TEXT::kMainValue] = std::move(value);
   reading.forRecording.text[_READING_TEXT::kMainUnit] = u"V";
   reading.forRecording.text[_READING_TEXT::kMainFunction] = u"DCV";
