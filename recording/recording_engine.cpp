@@ -34,13 +34,12 @@ ExtremeValue SampleOf(const _RECORD_DATA& record, bool sub) {
 }  // namespace
 
 RecordingEngine::RecordingEngine(RecordingEnvironment environment)
-    : env_(std::move(environment)), interval_(env_.messages, env_.clocks) {}
+    : env_(std::move(environment)),
+      interval_(
+          env_.messages, [this](const IntervalTick& tick) { OnIntervalTick(tick); }, env_.clocks) {}
 
 bool RecordingEngine::OnMessage(int n, std::intptr_t parameter) {
   switch (n) {
-    case app_message::kIntervalTick:
-      OnIntervalTick(*reinterpret_cast<const IntervalTick*>(parameter));
-      return true;
     case app_message::kManualSample:
       OnManualSample();
       return true;

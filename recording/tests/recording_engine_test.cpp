@@ -441,7 +441,7 @@ TEST_F(RecordingEngineTest, ATickOfAStoppedRunIsNotRecorded) {
   Tick(0, true);
   std::atomic<bool> stoppedRun{false};
   IntervalTick late{At(1), false, &stoppedRun};
-  engine.OnMessage(app_message::kIntervalTick, reinterpret_cast<std::intptr_t>(&late));
+  engine.OnIntervalTick(late);
   EXPECT_EQ(store.Size(), 1u);
 }
 
