@@ -179,8 +179,9 @@ bool Decode(AcquisitionContext& c, const Replies& replies, _MONITOR_DATA& copy, 
     copy.subPresent = 1;
   }
   panel.lists.Merge(ApplyConfiguration(model, Before(replies.config, ','), After(replies.config, ','), copy, c.lists));
-  if (copy.subPresent)
+  if (copy.subPresent) {
     ApplySubConfiguration(model, Before(replies.subConfig, ','), After(replies.subConfig, ','), copy);
+  }
   text[_READING_TEXT::kMainRangeToken] = AsciiToUtf16(After(replies.config, ','));
   if (copy.subPresent) text[_READING_TEXT::kSubRangeToken] = AsciiToUtf16(After(replies.subConfig, ','));
 
