@@ -59,6 +59,7 @@ void FillRun(RecordStore& store, Graph& graph) {
   // The time axis as the run left it.
   graph.timeSpan = 10;
   while (graph.timeSpan <= kRecords - 1) graph.timeSpan = GrownTimeSpan(graph.timeSpan, graph.timeSpan);
+  graph.Advance(store, kModel);  // the scales, as the page computes them when the records change
 }
 
 void GraphRedraw(benchmark::State& state) {

@@ -6,32 +6,31 @@
 
 namespace {
 
-constexpr int kStatusAutoRangePosition = 11;
 constexpr std::u16string_view kAutoName = u"Auto";
 
-void SelectRange(int position, ListState& lists, Controls& controls) {
-  controls.SelectListItem(control::kRangeList, position);
+ListChange Select(int position, ListState& lists) {
   lists.rangePosition = position;
+  ListChange change;
+  change.selection = position;
+  return change;
 }
 
-void FillRangeList(Family family, int row, RangeSetKind set, int position, ListState& lists, Controls& controls) {
-  controls.ClearList(control::kRangeList);
+ListChange FillRangeList(Family family, int row, RangeSetKind set, int position, ListState& lists) {
+  std::vector<std::u16string> items;
   const int count = RangeCount(family, row, set);
-  for (int column = 0; column < count; ++column) {
-    controls.AddListItem(control::kRangeList, RangeName(family, row, set, column));
-  }
-  SelectRange(position, lists, controls);
+  for (int column = 0; column < count; ++column) items.emplace_back(RangeName(family, row, set, column));
+  ListChange change = Select(position, lists);
+  change.items = std::move(items);
+  return change;
 }
 
 // RV732X: the mode list holds the row alone; RV734X/RV736X: its group.
-void FillModeList(int modelIndex, int row, ListState& lists, Controls& controls) {
+ListChange FillModeList(int modelIndex, int row, ListState& lists) {
   const GroupView group = GroupOf(modelIndex, row);
-  controls.ClearList(control::kModeList);
-  for (int entry = 0; entry < group.size; ++entry) {
-    controls.AddListItem(control::kModeList, GroupEntryName(modelIndex, row, entry));
-  }
-  controls.SelectListItem(control::kModeList, group.position);
+  std::vector<std::u16string> items;
+  for (int entry = 0; entry < group.size; ++entry) items.emplace_back(GroupEntryName(modelIndex, row, entry));
   lists.modePosition = group.position;
+  return {.items = std::move(items), .selection = group.position};
 }
 
 void MoveToModelRow(int modelIndex, std::string_view function, int& row, int& column) {
@@ -44,22 +43,18 @@ void MoveToModelRow(int modelIndex, std::string_view function, int& row, int& co
 
 }  // namespace
 
-bool StatusOn(std::string_view status, int position) {
-  return position < static_cast<int>(status.size()) && status[position] != '0';
-}
-
-void ApplyConfiguration(int modelIndex, std::string_view function, std::string_view range, std::string_view status,
-                        _MONITOR_DATA& data, ListState& lists, Controls& controls) {
+PanelLists ApplyConfiguration(int modelIndex, std::string_view function, std::string_view range, _MONITOR_DATA& data,
+                              ListState& lists) {
   const Family family = FamilyOf(modelIndex);
-  const bool peak = family != Family::RV732X && StatusOn(status, kStatusPeak);
-  const bool filter = family == Family::RV736X && StatusOn(status, kStatusFilter);
+  const bool peak = family != Family::RV732X && data.status[kStatusPeak] != 0;
+  const bool filter = family == Family::RV736X && data.status[kStatusFilter] != 0;
   const RangeSetKind set = peak ? RangeSetKind::peak : filter ? RangeSetKind::filter : RangeSetKind::normal;
 
   const auto foundRow = FindFunction(family, function);
-  if (!foundRow) return;
+  if (!foundRow) return {};
   int row = *foundRow;
   const auto foundColumn = FindRange(family, row, set, range);
-  if (!foundColumn) return;
+  if (!foundColumn) return {};
   int column = *foundColumn;
   if (family == Family::RV732X) MoveToModelRow(modelIndex, function, row, column);
 
@@ -68,36 +63,32 @@ void ApplyConfiguration(int modelIndex, std::string_view function, std::string_v
   // The meter keeps its auto-range flag in peak hold, where it holds one
   // range and the PEAK (and FILTER) ranges have no "Auto" entry: the list
   // then names the range itself.
-  const bool autoRange = static_cast<int>(status.size()) > kStatusAutoRangePosition &&
-                         status[kStatusAutoRangePosition] == '1' && RangeName(family, row, set, 0) == kAutoName;
+  const bool autoRange = data.status[kStatusAutoRange] != 0 && RangeName(family, row, set, 0) == kAutoName;
   const int position = autoRange ? 0 : column;
   data.autoRange = autoRange ? 1 : 0;
   if (family == Family::RV736X && row == 0 && !peak) lists.rememberedAcvRange = position;
 
   const int peakState = peak ? 1 : 0;
-  const int filterState = StatusOn(status, kStatusFilter) ? 1 : 0;
-  bool changed = true;
+  const int filterState = data.status[kStatusFilter] != 0 ? 1 : 0;
+  PanelLists shown;
   if (row != data.shownFunction || data.modeRequest || lists.relabel.exchange(false)) {
     if (family == Family::RV732X) {
-      controls.ClearList(control::kModeList);
-      controls.AddListItem(control::kModeList, LongName(family, row));
-      controls.SelectListItem(control::kModeList, 0);
+      shown.mode.items = std::vector<std::u16string>{LongName(family, row)};
+      shown.mode.selection = 0;
       lists.modePosition = 0;
     } else {
-      FillModeList(modelIndex, row, lists, controls);
+      shown.mode = FillModeList(modelIndex, row, lists);
     }
-    FillRangeList(family, row, set, position, lists, controls);
+    shown.range = FillRangeList(family, row, set, position, lists);
     data.shownFunction = row;
   } else if (family != Family::RV732X && peakState != data.shownPeak) {
-    FillRangeList(family, row, set, position, lists, controls);
+    shown.range = FillRangeList(family, row, set, position, lists);
   } else if (family == Family::RV736X && filterState != data.shownFilter) {
-    FillRangeList(family, row, filter ? RangeSetKind::filter : RangeSetKind::normal, position, lists, controls);
+    shown.range = FillRangeList(family, row, filter ? RangeSetKind::filter : RangeSetKind::normal, position, lists);
   } else if (position != data.shownRange) {
-    SelectRange(position, lists, controls);
-  } else {
-    changed = false;
+    shown.range = Select(position, lists);
   }
-  if (changed) {
+  if (shown.range.selection) {
     data.shownRange = position;
     if (family != Family::RV732X) {
       data.shownPeak = peakState;
@@ -107,10 +98,10 @@ void ApplyConfiguration(int modelIndex, std::string_view function, std::string_v
   // Only a column of the FILTER set needs translating; under PEAK the
   // column is the PEAK set's own.
   if (set == RangeSetKind::filter) data.rangeIndex = FilterColumnInNormalSet(function, column);
+  return shown;
 }
 
-void ApplySubConfiguration(int modelIndex, std::string_view function, std::string_view range, std::string_view status,
-                           _MONITOR_DATA& data) {
+void ApplySubConfiguration(int modelIndex, std::string_view function, std::string_view range, _MONITOR_DATA& data) {
   const Family family = FamilyOf(modelIndex);
   if (function == "FREQ") {
     if (const auto column = FindFrequencyRange(family, range)) {
@@ -122,19 +113,18 @@ void ApplySubConfiguration(int modelIndex, std::string_view function, std::strin
   if (family == Family::RV732X) return;
   const auto row = FindFunction(family, function);
   if (!row) return;
-  const RangeSetKind set = StatusOn(status, kStatusPeak) ? RangeSetKind::peak : RangeSetKind::normal;
+  const RangeSetKind set = data.status[kStatusPeak] != 0 ? RangeSetKind::peak : RangeSetKind::normal;
   if (const auto column = FindRange(family, *row, set, range)) {
     data.subFunctionIndex = *row;
     data.subRangeIndex = *column;
   }
 }
 
-void OnModeListSelection(int modelIndex, MonitorSnapshot& snapshot, ListState& lists, const Controls& controls) {
+void OnModeListSelection(int modelIndex, MonitorSnapshot& snapshot, ListState& lists, int chosen) {
   std::lock_guard hold(snapshot);
   _MONITOR_DATA& data = snapshot.Data();
   const int old = lists.modePosition;
   lists.requestedFunction = data.functionIndex.load();
-  const int chosen = controls.ListSelection(control::kModeList);
   lists.modePosition = chosen;
   if (chosen == old) return;
   data.modeRequest = 1;
@@ -143,10 +133,9 @@ void OnModeListSelection(int modelIndex, MonitorSnapshot& snapshot, ListState& l
   lists.requestedFunction = requested < 0 || requested >= RowCount(FamilyOf(modelIndex)) ? 0 : requested;
 }
 
-bool OnRangeListSelection(MonitorSnapshot& snapshot, ListState& lists, const Controls& controls) {
+bool OnRangeListSelection(MonitorSnapshot& snapshot, ListState& lists, int chosen) {
   std::lock_guard hold(snapshot);
   const int old = lists.rangePosition;
-  const int chosen = controls.ListSelection(control::kRangeList);
   lists.rangePosition = chosen;
   if (chosen == old) return false;
   snapshot.Data().rangeRequest = 1;

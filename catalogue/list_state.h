@@ -4,6 +4,9 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
+#include <string>
+#include <vector>
 
 struct ListState {
   std::atomic<int> modePosition{0};         // recorded mode-list position
@@ -16,4 +19,29 @@ struct ListState {
 
   // A new connection forgets what the last one remembered.
   void ResetForConnection() { rememberedAcvRange = -1; }
+};
+
+// What one cycle changes in one of the lists: new entries (the list is
+// emptied and filled with them) and the entry to select.  Nothing set:
+// the list stays as it is.
+struct ListChange {
+  std::optional<std::vector<std::u16string>> items;
+  std::optional<int> selection;
+
+  // `later` made after this one in the same cycle: what it sets wins.
+  void Merge(const ListChange& later) {
+    if (later.items) items = later.items;
+    if (later.selection) selection = later.selection;
+  }
+};
+
+// What the mode and range lists must show after a configuration reply.
+struct PanelLists {
+  ListChange mode;
+  ListChange range;
+
+  void Merge(const PanelLists& later) {
+    mode.Merge(later.mode);
+    range.Merge(later.range);
+  }
 };

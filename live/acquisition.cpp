@@ -88,15 +88,16 @@ bool SendControlRequests(AcquisitionContext& c, const _MONITOR_DATA& copy, Excha
 }
 
 struct Replies {
-  std::string status, battery, main, config, sub, subConfig;
+  MeterStatus status{};
+  std::string battery, main, config, sub, subConfig;
 };
 
 bool Query(AcquisitionContext& c, Exchange& exchange, Replies& replies) {
   if (!exchange.Query(command::kStatus)) return false;
-  replies.status = exchange.Reply();
+  replies.status = ParseStatus(exchange.Reply());
   if (!exchange.Query(command::kBattery)) return false;
   replies.battery = exchange.Reply();
-  const bool peakHold = replies.status.size() > kStatusPeak && replies.status[kStatusPeak] == '1';
+  const bool peakHold = replies.status[kStatusPeak] != 0;
   // The RV7341 shows PEAK min on its main display, the others PEAK max.
   const bool rv7341 = IsRv7341(c.modelIndex);
   const char* main = !peakHold ? command::kMainReading : rv7341 ? command::kPeakMin : command::kPeakMax;
@@ -116,10 +117,10 @@ bool Query(AcquisitionContext& c, Exchange& exchange, Replies& replies) {
   return true;
 }
 
-void ApplyStatus(AcquisitionContext& c, const Replies& replies, _MONITOR_DATA& copy) {
+void ApplyStatus(AcquisitionContext& c, const Replies& replies, _MONITOR_DATA& copy, PanelTexts& panel) {
   const int oldPeak = copy.status[kStatusPeak];
   const int oldRel = copy.status[kStatusRel];
-  ParseStatus(replies.status, copy);
+  StoreStatus(replies.status, copy);
   copy.battery = IntegerOf(replies.battery);
   const bool peak = copy.status[kStatusPeak] != 0;
   if ((peak ? 1 : 0) != (oldPeak != 0 ? 1 : 0)) {
@@ -128,7 +129,7 @@ void ApplyStatus(AcquisitionContext& c, const Replies& replies, _MONITOR_DATA& c
   }
   const bool rel = copy.status[kStatusRel] != 0;
   if ((rel ? 1 : 0) != (oldRel != 0 ? 1 : 0)) {
-    c.controls.Enable(control::kRangeList, !rel);
+    panel.rangeListEnabled = !rel;
     if (c.recording.IsRecording()) c.recording.StopRecording();
   }
   const int loop = copy.status[kStatusCurrentLoop];
@@ -151,37 +152,35 @@ struct Cycle {
   NoReading noReading = NoReading::none;
 };
 
-// Decodes the replies into the panel; fills what the cycle publishes.  False
-// when a reading does not fit its range: nothing of it is shown.
-bool Decode(AcquisitionContext& c, const Replies& replies, _MONITOR_DATA& copy, Cycle& cycle) {
+// Decodes the replies into the panel's texts and what the cycle publishes.
+// False when a reading does not fit its range: its value is not shown.
+bool Decode(AcquisitionContext& c, const Replies& replies, _MONITOR_DATA& copy, Cycle& cycle, PanelTexts& panel) {
   const int model = c.modelIndex;
-  Controls& controls = c.controls;
   const bool peak = copy.status[kStatusPeak] != 0;
   auto& text = cycle.text.text;
   if (command::IsCommandError(replies.config)) {
     const std::u16string dashes = ConfigurationErrorText(model, copy);
-    controls.SetText(control::kMainValue, dashes);
-    controls.SetText(control::kSubValue, u"");
-    controls.SetText(control::kSubUnit, u"");
-    controls.SetText(control::kMainConfig, u"<Error>");
+    panel.mainValue = dashes;
+    panel.subValue = u"";
+    panel.subUnit = u"";
+    panel.mainConfig = u"<Error>";
     text[_READING_TEXT::kMainFunction] = cycle.mainLong = dashes;
     cycle.noReading = NoReading::configurationError;
     return true;
   }
   copy.confError = 0;
-  controls.SetText(control::kMainConfig, MainConfigurationText(model, replies.config, c.lastCurrentLoop == 1, peak));
+  panel.mainConfig = MainConfigurationText(model, replies.config, c.lastCurrentLoop == 1, peak);
   if (command::IsCommandError(replies.subConfig)) {
-    controls.SetText(control::kSubValue, u"");
-    controls.SetText(control::kSubConfig, kNoSubDisplay);
+    panel.subValue = u"";
+    panel.subConfig = std::u16string(kNoSubDisplay);
     copy.subPresent = 0;
   } else {
-    controls.SetText(control::kSubConfig, SubConfigurationText(model, replies.subConfig, peak));
+    panel.subConfig = SubConfigurationText(model, replies.subConfig, peak);
     copy.subPresent = 1;
   }
-  ApplyConfiguration(model, Before(replies.config, ','), After(replies.config, ','), replies.status, copy, c.lists,
-                     controls);
+  panel.lists.Merge(ApplyConfiguration(model, Before(replies.config, ','), After(replies.config, ','), copy, c.lists));
   if (copy.subPresent) {
-    ApplySubConfiguration(model, Before(replies.subConfig, ','), After(replies.subConfig, ','), replies.status, copy);
+    ApplySubConfiguration(model, Before(replies.subConfig, ','), After(replies.subConfig, ','), copy);
   }
   text[_READING_TEXT::kMainRangeToken] = AsciiToUtf16(After(replies.config, ','));
   if (copy.subPresent) text[_READING_TEXT::kSubRangeToken] = AsciiToUtf16(After(replies.subConfig, ','));
@@ -189,26 +188,26 @@ bool Decode(AcquisitionContext& c, const Replies& replies, _MONITOR_DATA& copy, 
   DisplayNames names = NamesAndLabels(model, copy);
   const DecodedValue main = DecodeMainReading(model, replies.main, copy, names);
   if (!main.fits) return false;
-  if (names.mainLabel) controls.SetText(control::kMainLabel, *names.mainLabel);
-  if (names.subLabel) controls.SetText(control::kSubLabel, *names.subLabel);
+  if (names.mainLabel) panel.mainLabel = *names.mainLabel;
+  if (names.subLabel) panel.subLabel = *names.subLabel;
   text[_READING_TEXT::kMainFunction] = names.mainShort;
   cycle.mainLong = names.mainLong;
   text[_READING_TEXT::kSubFunction] = names.subShort;
   cycle.subLong = names.subLong;
-  controls.SetText(control::kMainValue, main.text);
+  panel.mainValue = main.text;
   if (!main.shown) {
     cycle.noReading = NoReading::meterRefused;
     return true;
   }
-  controls.SetText(control::kMainUnit, main.unit);
+  panel.mainUnit = main.unit;
   text[_READING_TEXT::kMainValue] = main.text;
   text[_READING_TEXT::kMainUnit] = main.unit;
   cycle.mainCount = main.count;
 
   const DecodedValue sub = DecodeSubReading(model, replies.sub, copy);
   if (!sub.fits) return false;
-  controls.SetText(control::kSubValue, sub.text);
-  controls.SetText(control::kSubUnit, sub.unit);
+  panel.subValue = sub.text;
+  panel.subUnit = sub.unit;
   if (!sub.shown) {
     text[_READING_TEXT::kSubFunction] = cycle.subLong = std::u16string(kNoSubDisplay);
     return true;
@@ -221,14 +220,15 @@ bool Decode(AcquisitionContext& c, const Replies& replies, _MONITOR_DATA& copy, 
 
 // The queries and their decoding.  A reading that its range cannot show is
 // asked for again (one glitch of the line or the meter), then taken for a
-// reply that does not fit.
-void ReadMeter(AcquisitionContext& c, Exchange& exchange, _MONITOR_DATA& copy, Cycle& cycle) {
+// reply that does not fit.  The panel keeps what each attempt set: the
+// snapshot remembers what the lists show.
+void ReadMeter(AcquisitionContext& c, Exchange& exchange, _MONITOR_DATA& copy, Cycle& cycle, PanelTexts& panel) {
   for (int attempt = 0; attempt < kReadingAttempts; ++attempt) {
     Replies replies;
     if (!Query(c, exchange, replies)) return;
-    ApplyStatus(c, replies, copy);
+    ApplyStatus(c, replies, copy, panel);
     cycle = Cycle{};
-    if (Decode(c, replies, copy, cycle)) return;
+    if (Decode(c, replies, copy, cycle, panel)) return;
   }
   exchange.Fail(COM_MISMATCH);
 }
@@ -237,11 +237,11 @@ void ReadMeter(AcquisitionContext& c, Exchange& exchange, _MONITOR_DATA& copy, C
 // nothing to show, never one of an earlier cycle nor a made-up 0; over and
 // open flags of an earlier reading go.  (A cycle without a usable reply ends
 // the connection, whose end clears the panel.)
-void MarkNoReading(AcquisitionContext& c, _MONITOR_DATA& copy, Cycle& cycle) {
+void MarkNoReading(_MONITOR_DATA& copy, Cycle& cycle, PanelTexts& panel) {
   if (cycle.noReading != NoReading::noUsableReply) {
-    if (cycle.noReading == NoReading::bufferOver) c.controls.SetText(control::kMainValue, u"");
-    c.controls.SetText(control::kSubValue, u"");
-    c.controls.SetText(control::kSubUnit, u"");
+    if (cycle.noReading == NoReading::bufferOver) panel.mainValue = u"";
+    panel.subValue = u"";
+    panel.subUnit = u"";
   }
   copy.mainOver = 0;
   copy.mainOpen = 0;
@@ -272,11 +272,13 @@ std::int32_t SettingValue(int model, const _MONITOR_DATA& copy, std::int32_t pre
   }
 }
 
-void Publish(AcquisitionContext& c, const _MONITOR_DATA& copy, Cycle& cycle) {
+// The panel is painted as the reading is published: the window shows the
+// texts of the cycle whose reading the recording and the spreadsheet take.
+void Publish(AcquisitionContext& c, const _MONITOR_DATA& copy, Cycle& cycle, PanelTexts& panel) {
   Publication previous = c.published.Latest();
   if (copy.functionIndex != previous.recordTemplate.mainFunction || copy.confError) {
     if (c.recording.IsRecording()) c.recording.StopRecording();
-    c.controls.SetText(control::kMainLabel, UiWord(TextId::mainLabel));
+    panel.mainLabel = UiWord(TextId::mainLabel);
   }
   const bool rel = copy.status[kStatusRel] != 0;
   auto& values = cycle.text.value;
@@ -315,6 +317,7 @@ void Publish(AcquisitionContext& c, const _MONITOR_DATA& copy, Cycle& cycle) {
   record.peakOn = copy.status[kStatusPeak] != 0;
   record.slowOn = copy.status[kStatusSlow] != 0;
   record.hasSub = copy.subPresent;
+  c.painter.Paint(panel);
   c.published.Publish(std::move(next));
 }
 
@@ -323,6 +326,7 @@ void Publish(AcquisitionContext& c, const _MONITOR_DATA& copy, Cycle& cycle) {
 void AcquisitionStep(AcquisitionContext& c, _MONITOR_DATA& copy) {
   Exchange exchange;
   Cycle cycle;
+  PanelTexts panel;
   bool failed = !SendControlRequests(c, copy, exchange);
   if (!failed) {
     const SettingCommands settings = MeterSettingCommands(c.modelIndex, copy, c.settings.Choices());
@@ -342,7 +346,7 @@ void AcquisitionStep(AcquisitionContext& c, _MONITOR_DATA& copy) {
     }
     failed = true;
   }
-  if (!failed) ReadMeter(c, exchange, copy, cycle);
+  if (!failed) ReadMeter(c, exchange, copy, cycle, panel);
   if (const auto& failure = exchange.failure()) {
     cycle = Cycle{};  // what an attempt before the failure decoded is not published
     if (failure->result == COM_OVERFLOW) {
@@ -353,8 +357,8 @@ void AcquisitionStep(AcquisitionContext& c, _MONITOR_DATA& copy) {
       c.messages.Send(app_message::kCommunicationError, failure->result == COM_SENDFAIL ? 0 : 1);
     }
   }
-  if (cycle.noReading != NoReading::none) MarkNoReading(c, copy, cycle);
-  Publish(c, copy, cycle);
+  if (cycle.noReading != NoReading::none) MarkNoReading(copy, cycle, panel);
+  Publish(c, copy, cycle, panel);
 }
 
 void AcquisitionThread::Start() {

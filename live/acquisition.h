@@ -1,6 +1,6 @@
 // The acquisition thread: while connected, about every 100 ms it sends the
-// requests the user made, queries the meter, decodes the replies into the
-// panel and publishes the reading.
+// requests the user made, queries the meter, decodes the replies and
+// publishes the reading, handing the panel's texts to the window to paint.
 #pragma once
 
 #include <atomic>
@@ -9,6 +9,7 @@
 #include "catalogue/configuration_commands.h"
 #include "catalogue/list_state.h"
 #include "live/hooks.h"
+#include "live/panel_texts.h"
 #include "live/published_reading.h"
 #include "monitor/monitor_snapshot.h"
 #include "window/controls.h"
@@ -37,6 +38,7 @@ struct AcquisitionContext {
   PublishedReading& published;
   // The last current-loop mode (status 17) seen, -1 none since the connect.
   std::atomic<int>& lastCurrentLoop;
+  PanelPainter& painter;
 };
 
 // One acquisition step on the thread's copy of the snapshot.

@@ -98,9 +98,9 @@ void ConnectionController::OnConnectTimer() {
     restoredAt_ = env_.published.Latest().cycle;
     env_.timers.Start(timer::kRunCheck);
   }
-  acquisition_ = std::make_unique<AcquisitionThread>(
-      AcquisitionContext{modelIndex_, env_.snapshot, env_.lists, env_.settings, env_.controls, env_.messages,
-                         cycleRecording_, env_.published, lastCurrentLoop_});
+  acquisition_ = std::make_unique<AcquisitionThread>(AcquisitionContext{
+      modelIndex_, env_.snapshot, env_.lists, env_.settings, env_.controls, env_.messages, cycleRecording_,
+      env_.published, lastCurrentLoop_, env_.painter ? *env_.painter : directPainter_});
   acquisition_->Start();
   ShowIdentity(meter.modelIndex);
   SetMeterButtons(modelIndex_, true);

@@ -45,6 +45,9 @@ struct ConnectionEnvironment {
   // automatic connection): the setting, as it stands now.
   std::function<bool()> continueRecording = [] { return false; };
   EventReport* events = nullptr;  // told what became of a recording that lost its meter
+  // Paints each cycle's panel texts; none: straight into `controls`, which
+  // any thread may then use.
+  PanelPainter* painter = nullptr;
 };
 
 class ConnectionController {
@@ -115,6 +118,7 @@ class ConnectionController {
   void ShowRefusal();
 
   ConnectionEnvironment env_;
+  DirectPanelPainter directPainter_{env_.controls};
   std::atomic<bool> connected_{false};
   std::atomic<int> checkResult_{0};
   std::atomic<int> lastCurrentLoop_{-1};

@@ -14,18 +14,39 @@ void Keep(std::deque<Item>& history, Item item) {
 
 }  // namespace
 
-void HeadlessWindow::Send(int n, std::intptr_t parameter) {
-  if (std::this_thread::get_id() == windowThread_) {  // as a window sending to itself: handled at once
-    if (onMessage) onMessage(n, parameter);
-    std::lock_guard lock(mutex_);
-    Keep(received_, {n, parameter});
+void HeadlessWindow::Handle(const Sent& sent) {
+  if (sent.work) {
+    sent.work();
     return;
   }
+  if (onMessage) onMessage(sent.n, sent.parameter);
+  std::lock_guard lock(mutex_);
+  Keep(received_, {sent.n, sent.parameter});
+}
+
+void HeadlessWindow::Enqueue(Sent sent) {
   std::unique_lock lock(mutex_);
   const long ticket = ++sentCount_;
-  sent_.push_back({n, parameter});
+  sent_.push_back(std::move(sent));
   wake_.notify_all();
   wake_.wait(lock, [&] { return handledCount_ >= ticket; });
+}
+
+// As a window sending to itself, the window's own thread is handled at once.
+void HeadlessWindow::Send(int n, std::intptr_t parameter) {
+  if (std::this_thread::get_id() == windowThread_) {
+    Handle({n, parameter, {}});
+  } else {
+    Enqueue({n, parameter, {}});
+  }
+}
+
+void HeadlessWindow::Call(const std::function<void()>& work) {
+  if (std::this_thread::get_id() == windowThread_) {
+    work();
+  } else {
+    Enqueue({0, 0, work});
+  }
 }
 
 void HeadlessWindow::Post(int n, std::intptr_t parameter) {
@@ -64,12 +85,11 @@ bool HeadlessWindow::PumpUntil(const std::function<bool()>& done, std::chrono::m
     std::unique_lock lock(mutex_);
     wake_.wait_until(lock, std::min(nextTick, end), [&] { return !sent_.empty(); });
     if (!sent_.empty()) {
-      const auto message = sent_.front();
+      const Sent sent = std::move(sent_.front());
       sent_.pop_front();
       lock.unlock();
-      if (onMessage) onMessage(message.first, message.second);
+      Handle(sent);
       lock.lock();
-      Keep(received_, message);
       ++handledCount_;
       wake_.notify_all();
       continue;

@@ -29,6 +29,7 @@ class HeadlessWindow : public AppMessages, public MessageBoxes, public WindowTim
   // (the one that made it) it is handled at once.
   void Send(int n, std::intptr_t parameter) override;
   void Post(int n, std::intptr_t parameter) override;
+  void Call(const std::function<void()>& work) override;
   MessageAnswer Ask(std::u16string_view text, MessageIcon icon, MessageButtons buttons) override;
   void Start(int id) override;
   void Kill(int id) override;
@@ -46,7 +47,16 @@ class HeadlessWindow : public AppMessages, public MessageBoxes, public WindowTim
   const std::thread::id windowThread_ = std::this_thread::get_id();
   mutable std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::pair<int, std::intptr_t>> sent_;
+  // A sent message, or work to call (then not kept among Received()).
+  struct Sent {
+    int n = 0;
+    std::intptr_t parameter = 0;
+    std::function<void()> work;
+  };
+  void Handle(const Sent& sent);
+  void Enqueue(Sent sent);  // from another thread: waits until it is handled
+
+  std::deque<Sent> sent_;
   long sentCount_ = 0;
   long handledCount_ = 0;
   std::set<int> timers_;

@@ -7,7 +7,6 @@
 #include "catalogue/model_traits.h"
 #include "link/commands.h"
 #include "text/added_texts.h"
-#include "window/headless_controls.h"
 
 namespace {
 
@@ -77,11 +76,9 @@ _MONITOR_DATA DecodeMeterState(int modelIndex, std::string_view status, std::str
   if (command::IsCommandError(configuration)) return data;
   const std::size_t comma = configuration.find(',');
   if (comma == std::string_view::npos) return data;
-  // The lists and controls of the panel are the cycle's; these are thrown away.
+  // The lists of the panel are the cycle's; what they would show is thrown away.
   ListState lists;
-  HeadlessControls controls;
-  ApplyConfiguration(modelIndex, configuration.substr(0, comma), configuration.substr(comma + 1), status, data, lists,
-                     controls);
+  ApplyConfiguration(modelIndex, configuration.substr(0, comma), configuration.substr(comma + 1), data, lists);
   return data;
 }
 

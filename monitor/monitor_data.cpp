@@ -34,10 +34,18 @@ _MONITOR_DATA& _MONITOR_DATA::operator=(const _MONITOR_DATA& other) {
   return *this;
 }
 
-void ParseStatus(std::string_view reply, _MONITOR_DATA& data) {
+MeterStatus ParseStatus(std::string_view reply) {
+  MeterStatus status{};
   for (int i = 0; i < _MONITOR_DATA::kStatusCount; ++i) {
     const char c = i < static_cast<int>(reply.size()) ? reply[i] : '0';
     const bool digit = c >= '0' && c <= '9';
-    data.status[i] = status_layout::IsDigitPosition(i) ? (digit ? c - '0' : 0) : (c == '0' ? 0 : 1);
+    status[i] = status_layout::IsDigitPosition(i) ? (digit ? c - '0' : 0) : (c == '0' ? 0 : 1);
   }
+  return status;
 }
+
+void StoreStatus(const MeterStatus& status, _MONITOR_DATA& data) {
+  for (int i = 0; i < _MONITOR_DATA::kStatusCount; ++i) data.status[i] = status[i];
+}
+
+void ParseStatus(std::string_view reply, _MONITOR_DATA& data) { StoreStatus(ParseStatus(reply), data); }

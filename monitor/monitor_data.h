@@ -94,7 +94,12 @@ enum StatusPosition : int {
   kStatusTemperatureUnit = 22,  // 1: Fahrenheit
 };
 
-// Stores the first 24 characters of a ":STAT?" reply.  Digit positions
-// keep their value (0 for a non-digit); the others are 0 for '0', else 1.
-// A reply shorter than 24 characters leaves its missing flags at 0.
-void ParseStatus(std::string_view reply, _MONITOR_DATA& data);
+// A ":STAT?" reply parsed, by position (StatusPosition).
+using MeterStatus = std::array<std::int32_t, _MONITOR_DATA::kStatusCount>;
+
+// The first 24 characters of a ":STAT?" reply.  Digit positions keep their
+// value (0 for a non-digit); the others are 0 for '0', else 1.  A reply
+// shorter than 24 characters leaves its missing flags at 0.
+MeterStatus ParseStatus(std::string_view reply);
+void StoreStatus(const MeterStatus& status, _MONITOR_DATA& data);  // into data.status
+void ParseStatus(std::string_view reply, _MONITOR_DATA& data);     // ParseStatus(reply) into data.status

@@ -412,32 +412,41 @@ void Graph::Reset(int modelIndex) {
   plotted = false;
 }
 
-void Graph::Draw(GraphCanvas& canvas, const GraphRect& area, const RecordStore& store, int modelIndex) {
-  const std::int32_t count = store.recordCount();
+std::int32_t Graph::FirstOfRun() const {
   // A damaged file may name a first record before the store's first.
-  const std::int32_t first = std::max(firstRecord, 1);
-  const std::int64_t n = std::max<std::int64_t>(std::int64_t{count} - first + 1, 0);
+  return std::max(firstRecord, 1);
+}
 
+std::int64_t Graph::RunLength(const RecordStore& store) const {
+  return std::max<std::int64_t>(std::int64_t{store.recordCount()} - FirstOfRun() + 1, 0);
+}
+
+void Graph::Advance(const RecordStore& store, int modelIndex) {
   // A reset graph stays as the reset left it until the next run begins:
-  // repainting it neither brings back the old run nor moves its axes.
-  if (plotted) {
-    if (ModelTraitsOf(modelIndex).graphFollowsFirstRecord && n > 0) {
-      const _RECORD_DATA firstOfRun = store.At(static_cast<std::size_t>(first - 1));
-      mainChannel.function = firstOfRun.mainFunction;
-      if (subShown) subChannel.function = firstOfRun.subFunction;
-    }
-    if (n <= 1) {
-      timeSpan = To32(std::int64_t{baseInterval} * 10);
-    } else {
-      const double d = SecondsBetween(store.At(static_cast<std::size_t>(first - 1)).timeDate,
-                                      store.At(static_cast<std::size_t>(count - 1)).timeDate);
-      timeSpan = GrownTimeSpan(timeSpan, d);
-    }
-    const int points = static_cast<int>(std::min<std::int64_t>(n, std::numeric_limits<int>::max()));
-    UpdateScale(mainChannel, modelIndex, points);
-    if (subShown) UpdateScale(subChannel, modelIndex, points);
+  // it neither brings back the old run nor moves its axes.
+  if (!plotted) return;
+  const std::int32_t first = FirstOfRun();
+  const std::int64_t n = RunLength(store);
+  if (ModelTraitsOf(modelIndex).graphFollowsFirstRecord && n > 0) {
+    const _RECORD_DATA firstOfRun = store.At(static_cast<std::size_t>(first - 1));
+    mainChannel.function = firstOfRun.mainFunction;
+    if (subShown) subChannel.function = firstOfRun.subFunction;
   }
+  if (n <= 1) {
+    timeSpan = To32(std::int64_t{baseInterval} * 10);
+  } else {
+    const double d = SecondsBetween(store.At(static_cast<std::size_t>(first - 1)).timeDate,
+                                    store.At(static_cast<std::size_t>(store.recordCount() - 1)).timeDate);
+    timeSpan = GrownTimeSpan(timeSpan, d);
+  }
+  const int points = static_cast<int>(std::min<std::int64_t>(n, std::numeric_limits<int>::max()));
+  UpdateScale(mainChannel, modelIndex, points);
+  if (subShown) UpdateScale(subChannel, modelIndex, points);
+}
 
+void Graph::Draw(GraphCanvas& canvas, const GraphRect& area, const RecordStore& store, int modelIndex) const {
+  const std::int32_t first = FirstOfRun();
+  const std::int64_t n = RunLength(store);
   const GraphRect& a = area;
   canvas.FillWhite(a);
   canvas.Line(a.left, a.top, a.left, a.bottom - 1, kBorderGrey, false);

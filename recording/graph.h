@@ -77,10 +77,14 @@ class Graph {
   void FeedMinimum(bool sub, const _RECORD_DATA& record, int modelIndex);
   // Empty scales (drawn by Draw with no plot until the next run).
   void Reset(int modelIndex);
-  // The whole picture into `area` of the canvas: time span and scale
-  // updates, background, grid, labels, and the plot of the run's records
-  // (unless reset since the last run).
-  void Draw(GraphCanvas& canvas, const GraphRect& area, const RecordStore& store, int modelIndex);
+  // The run's records changed: the scales take the run's first function
+  // and its extremes, and the time axis grows a step when the data reach
+  // its end.  Nothing moves after Reset until the next run.
+  void Advance(const RecordStore& store, int modelIndex);
+  // The whole picture into `area` of the canvas: background, grid, labels,
+  // and the plot of the run's records (unless reset since the last run).
+  // Drawing changes nothing: the same state gives the same picture.
+  void Draw(GraphCanvas& canvas, const GraphRect& area, const RecordStore& store, int modelIndex) const;
 
   int tabIndex = kGraphMain;
   GraphChannel mainChannel;
@@ -94,4 +98,8 @@ class Graph {
   // and the two plots of the two-scale tab come from one pass; false draws
   // every segment plainly (the same pixels, for checking that).
   bool collapseColumns = true;
+
+ private:
+  std::int32_t FirstOfRun() const;                         // the run's first record, from 1
+  std::int64_t RunLength(const RecordStore& store) const;  // the run's records in the store
 };

@@ -21,8 +21,8 @@ void IntervalThread::Start(int intervalMode, std::int64_t intervalSeconds, int f
 }
 
 void IntervalThread::Tick(const Run& run, bool first) {
-  IntervalTick tick{clocks_.now(), first, &run.run};
-  messages_.Send(app_message::kIntervalTick, reinterpret_cast<std::intptr_t>(&tick));
+  const IntervalTick tick{clocks_.now(), first, &run.run};
+  window_.Call([&] { onTick_(tick); });
 }
 
 void IntervalThread::Loop(Run& run, int mode, std::int64_t runThreshold, bool resumed) {

@@ -1,6 +1,6 @@
 // The recording's interval thread: polls every millisecond and, once per
-// recording interval, sends the interval tick (application message 4) to
-// the window and waits for it to be handled.
+// recording interval, hands the interval tick to its handler on the
+// window's thread and waits for it to be handled.
 #pragma once
 
 #include <atomic>
@@ -11,10 +11,6 @@
 #include "base/thread_runs.h"
 #include "persistence/date_time.h"
 #include "window/window.h"
-
-namespace app_message {
-inline constexpr int kIntervalTick = 4;  // parameter: the IntervalTick
-}
 
 // What a tick tells the handler; valid while the handler runs.
 struct IntervalTick {
@@ -34,8 +30,10 @@ struct IntervalClocks {
 
 class IntervalThread {
  public:
-  IntervalThread(AppMessages& messages, IntervalClocks clocks = IntervalClocks::System())
-      : messages_(messages), clocks_(std::move(clocks)) {}
+  using TickHandler = std::function<void(const IntervalTick&)>;
+  // `onTick` runs on the window's thread (through `window`).
+  IntervalThread(AppMessages& window, TickHandler onTick, IntervalClocks clocks = IntervalClocks::System())
+      : window_(window), onTick_(std::move(onTick)), clocks_(std::move(clocks)) {}
   IntervalThread(const IntervalThread&) = delete;
   IntervalThread& operator=(const IntervalThread&) = delete;
 
@@ -57,7 +55,8 @@ class IntervalThread {
   void Loop(Run& run, int mode, std::int64_t threshold, bool resumed);
   void Tick(const Run& run, bool first);
 
-  AppMessages& messages_;
+  AppMessages& window_;
+  TickHandler onTick_;
   IntervalClocks clocks_;
   ThreadRuns runs_;
 };

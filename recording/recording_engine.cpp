@@ -35,13 +35,12 @@ ExtremeValue SampleOf(const _RECORD_DATA& record, bool sub) {
 }  // namespace
 
 RecordingEngine::RecordingEngine(RecordingEnvironment environment)
-    : env_(std::move(environment)), interval_(env_.messages, env_.clocks) {}
+    : env_(std::move(environment)),
+      interval_(
+          env_.messages, [this](const IntervalTick& tick) { OnIntervalTick(tick); }, env_.clocks) {}
 
 bool RecordingEngine::OnMessage(int n, std::intptr_t parameter) {
   switch (n) {
-    case app_message::kIntervalTick:
-      OnIntervalTick(*reinterpret_cast<const IntervalTick*>(parameter));
-      return true;
     case app_message::kManualSample:
       OnManualSample();
       return true;
@@ -145,13 +144,12 @@ _READING_TEXT RecordingEngine::RowText(const Publication& reading, const _RECORD
   return reading.HoldsReading() ? reading.forRecording : RenderRecord(record, env_.list.Context());
 }
 
-void RecordingEngine::AddRowForCurrentReading(_READING_TEXT text) {
+void RecordingEngine::AddRowForCurrentReading(_READING_TEXT text, const Publication& reading) {
   env_.list.AddRow(text);
-  const _MONITOR_DATA& data = env_.snapshot.Data();
   const int model = CurrentIdentity().modelIndex;
-  const int function = data.functionIndex;
+  const int function = reading.main.function;
   const std::u16string range(RangeName(ModelTraitsOf(model).family, function,
-                                       RangeSetFor(model, data.status[kStatusPeak] != 0), data.rangeIndex));
+                                       RangeSetFor(model, reading.recordTemplate.peakOn != 0), reading.main.range));
   env_.info.SetText(kFunction, FunctionName(model, function));
   env_.info.SetText(kRange, range);
   env_.store.recordFunction = function;
@@ -330,7 +328,7 @@ void RecordingEngine::OnIntervalTick(const IntervalTick& tick) {
   UpdateStatistics(reading, timeText, false);
   const bool subPresent = text.value[_READING_TEXT::kSubPresent] != 0;
   if (subPresent) UpdateStatistics(reading, timeText, true);
-  AddRowForCurrentReading(text);
+  AddRowForCurrentReading(text, reading);
   record.timeDate = store.lastTickTime.date();
   record.timeStatus = store.lastTickTime.status();
   store.Append(record);
@@ -360,7 +358,7 @@ void RecordingEngine::OnManualSample() {
   }
   _READING_TEXT text = RowText(reading, record);
   text.text[_READING_TEXT::kTimeStamp] = TimeText(store.lastTickTime, env_.list.Context());
-  AddRowForCurrentReading(text);
+  AddRowForCurrentReading(text, reading);
   record.timeDate = store.lastTickTime.date();
   record.timeStatus = store.lastTickTime.status();
   store.Append(record);

@@ -83,7 +83,9 @@ class RecordingEngine {
   void OnStop() { StopRecording(); }
   void OnManual();
   void OnClear();
-  // The application messages kIntervalTick, kManualSample and kShowPage;
+  // The interval thread's tick, on the window's thread.
+  void OnIntervalTick(const IntervalTick& tick);
+  // The application messages kManualSample and kShowPage;
   // true when it was one of them.
   bool OnMessage(int n, std::intptr_t parameter);
 
@@ -139,7 +141,6 @@ class RecordingEngine {
   std::u16string fileName;
 
  private:
-  void OnIntervalTick(const IntervalTick& tick);
   void OnManualSample();
   bool SerialNumberAccepted();
   void AdoptMeter(int modelIndex);  // the connected meter, of this model
@@ -147,7 +148,7 @@ class RecordingEngine {
   void ShowLastPage(bool enablePaging);
   void CountRow(bool enablePaging);
   _READING_TEXT RowText(const Publication& reading, const _RECORD_DATA& record) const;
-  void AddRowForCurrentReading(_READING_TEXT text);
+  void AddRowForCurrentReading(_READING_TEXT text, const Publication& reading);
   void UpdateStatistics(const Publication& reading, const std::u16string& timeText, bool sub);
   void RecomputeRunStatistics();
   void RebuildRunGraph();

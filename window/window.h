@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 // Application message n is the first application message value + n.
@@ -23,6 +24,9 @@ class AppMessages {
   virtual void Send(int n, std::intptr_t parameter) = 0;
   // Queued; returns at once.
   virtual void Post(int n, std::intptr_t parameter) = 0;
+  // Runs `work` on the window's thread, in turn with the sent messages, and
+  // returns when it is done: what a worker hands the window keeps its type.
+  virtual void Call(const std::function<void()>& work) = 0;
 };
 
 enum class MessageIcon { information, warning, error, question };

@@ -5,7 +5,6 @@
 #include "base/models.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/configuration.h"
-#include "window/headless_controls.h"
 
 namespace {
 
@@ -17,18 +16,40 @@ std::string StatusWith(std::initializer_list<std::pair<int, char>> positions) {
   return status;
 }
 
+// A list as the window shows it after the changes it was given.
+struct ShownList {
+  std::vector<std::u16string> items;
+  int selection = -1;
+  int fills = 0;  // how many times the list was filled afresh
+
+  void Show(const ListChange& change) {
+    if (change.items) {
+      items = *change.items;
+      selection = -1;
+      ++fills;
+    }
+    if (change.selection) selection = *change.selection;
+  }
+  std::u16string Selected() const {
+    return selection >= 0 && selection < static_cast<int>(items.size()) ? items[selection] : std::u16string();
+  }
+};
+
 class ConfigurationTest : public testing::Test {
  protected:
   void SetUp() override { SetCatalogueLanguage(1); }
   void Apply(int model, std::string_view function, std::string_view range, const std::string& status = kQuiet) {
-    ApplyConfiguration(model, function, range, status, data_, lists_, controls_);
+    ParseStatus(status, data_);
+    const PanelLists shown = ApplyConfiguration(model, function, range, data_, lists_);
+    modeList_.Show(shown.mode);
+    rangeList_.Show(shown.range);
   }
-  const HeadlessControls::List& RangeList() { return controls_.lists[control::kRangeList]; }
-  const HeadlessControls::List& ModeList() { return controls_.lists[control::kModeList]; }
+  const ShownList& RangeList() { return rangeList_; }
+  const ShownList& ModeList() { return modeList_; }
 
   _MONITOR_DATA data_;
   ListState lists_;
-  HeadlessControls controls_;
+  ShownList modeList_, rangeList_;
 };
 
 TEST_F(ConfigurationTest, ModelSpecificRowsOfTheRv732x) {
@@ -56,7 +77,7 @@ TEST_F(ConfigurationTest, ModelSpecificRowsOfTheRv732x) {
     EXPECT_EQ(data_.functionIndex.load(), c.row);
     EXPECT_EQ(data_.rangeIndex.load(), c.column);
     EXPECT_EQ(RangeList().items, c.ranges);
-    EXPECT_EQ(controls_.Selected(control::kRangeList), c.selected);
+    EXPECT_EQ(RangeList().Selected(), c.selected);
     EXPECT_EQ(ModeList().items, std::vector<std::u16string>{LongName(Family::RV732X, c.row)});
     EXPECT_EQ(data_.shownFunction.load(), c.row);
   }
@@ -65,14 +86,14 @@ TEST_F(ConfigurationTest, ModelSpecificRowsOfTheRv732x) {
 TEST_F(ConfigurationTest, FilterRangesOfTheRv736x) {
   Apply(kRv7361, "ACV", "600", StatusWith({{2, '1'}}));
   EXPECT_EQ(RangeList().items, (std::vector<std::u16string>{u"600V", u"1000V"}));
-  EXPECT_EQ(controls_.Selected(control::kRangeList), u"600V");
+  EXPECT_EQ(RangeList().Selected(), u"600V");
   EXPECT_EQ(data_.rangeIndex.load(), 5) << "the normal column of 600 V";
   EXPECT_EQ(ModeList().items, (std::vector<std::u16string>{u"ACV", u"dBm", u"dBV", u"Clamp"}));
 
   // The filter goes off: the normal ranges come back.
   Apply(kRv7361, "ACV", "600");
   EXPECT_EQ(RangeList().items.size(), 7u);
-  EXPECT_EQ(controls_.Selected(control::kRangeList), u"600V");
+  EXPECT_EQ(RangeList().Selected(), u"600V");
   EXPECT_EQ(data_.rangeIndex.load(), 5);
   EXPECT_EQ(lists_.rememberedAcvRange.load(), 5);
 
@@ -94,7 +115,7 @@ TEST_F(ConfigurationTest, UnknownRepliesChangeNothing) {
 
 TEST_F(ConfigurationTest, AutoRangeSelectsTheAutoEntry) {
   Apply(kRv7361, "DCV", "60", StatusWith({{11, '1'}}));
-  EXPECT_EQ(controls_.Selected(control::kRangeList), u"Auto");
+  EXPECT_EQ(RangeList().Selected(), u"Auto");
   EXPECT_EQ(data_.rangeIndex.load(), 4);
   EXPECT_EQ(data_.autoRange.load(), 1);
   EXPECT_EQ(lists_.rangePosition.load(), 0);
@@ -118,17 +139,17 @@ TEST_F(ConfigurationTest, AutoRangeInPeakHoldSelectsTheReportedRange) {
     SCOPED_TRACE(std::string(c.function) + "," + c.range);
     data_ = _MONITOR_DATA();
     Apply(c.model, c.function, c.range, StatusWith({{11, '1'}}));
-    ASSERT_EQ(controls_.Selected(control::kRangeList), u"Auto") << "before peak hold";
+    ASSERT_EQ(RangeList().Selected(), u"Auto") << "before peak hold";
     // PEAK switched on: the lists are refilled from the PEAK set ...
     Apply(c.model, c.function, c.range, StatusWith({{11, '1'}, {15, '1'}}));
-    EXPECT_EQ(controls_.Selected(control::kRangeList), c.selected);
+    EXPECT_EQ(RangeList().Selected(), c.selected);
     EXPECT_EQ(data_.rangeIndex.load(), c.column);
     EXPECT_EQ(lists_.rangePosition.load(), c.column);
     EXPECT_EQ(data_.shownRange.load(), c.column);
     EXPECT_EQ(data_.autoRange.load(), 0);
     // ... and a later reply of the same range keeps that entry.
     Apply(c.model, c.function, c.range, StatusWith({{11, '1'}, {15, '1'}}));
-    EXPECT_EQ(controls_.Selected(control::kRangeList), c.selected);
+    EXPECT_EQ(RangeList().Selected(), c.selected);
   }
 }
 
@@ -140,13 +161,13 @@ TEST_F(ConfigurationTest, ListsAreRefilledOnlyWhenSomethingChanged) {
   EXPECT_EQ(RangeList().fills, 1) << "same reply: nothing to do";
   Apply(kRv7341, "ACA", "10");
   EXPECT_EQ(RangeList().fills, 1);
-  EXPECT_EQ(controls_.Selected(control::kRangeList), u"10A");
+  EXPECT_EQ(RangeList().Selected(), u"10A");
 
   // PEAK on: the PEAK ranges, found by the same tokens.
   Apply(kRv7341, "ACA", "10", StatusWith({{15, '1'}}));
   EXPECT_EQ(RangeList().fills, 2);
   EXPECT_EQ(RangeList().items, (std::vector<std::u16string>{u"1200mA", u"12A", u"15A"}));
-  EXPECT_EQ(controls_.Selected(control::kRangeList), u"15A");
+  EXPECT_EQ(RangeList().Selected(), u"15A");
   EXPECT_EQ(data_.shownPeak.load(), 1);
 
   // A mode request refills even for the same row.
@@ -163,7 +184,7 @@ TEST_F(ConfigurationTest, ALanguageSwitchRefillsTheListsOnce) {
   lists_.relabel = true;
   Apply(kRv7361, "CONT", "600");
   EXPECT_EQ(ModeList().items, (std::vector<std::u16string>{u"導通", u"ダイオード"}));
-  EXPECT_EQ(controls_.Selected(control::kModeList), u"導通");
+  EXPECT_EQ(ModeList().Selected(), u"導通");
   Apply(kRv7361, "CONT", "600");
   EXPECT_EQ(ModeList().fills, 2);
   SetCatalogueLanguage(1);
@@ -197,7 +218,8 @@ TEST_F(ConfigurationTest, SubConfiguration) {
   for (const Case& c : cases) {
     data_.subFunctionIndex = 7;
     data_.subRangeIndex = 7;
-    ApplySubConfiguration(c.model, c.function, c.range, c.status, data_);
+    ParseStatus(c.status, data_);
+    ApplySubConfiguration(c.model, c.function, c.range, data_);
     EXPECT_EQ(data_.subFunctionIndex.load(), c.subFunction) << c.function << "," << c.range;
     EXPECT_EQ(data_.subRangeIndex.load(), c.subRange) << c.function << "," << c.range;
   }
@@ -221,8 +243,7 @@ TEST_F(ConfigurationTest, ModeListChoiceRequestsTheChosenRow) {
     snapshot.Data().modeRequest = 0;
     snapshot.Data().functionIndex = c.function;
     lists_.modePosition = c.old;
-    controls_.lists[control::kModeList].selection = c.chosen;
-    OnModeListSelection(c.model, snapshot, lists_, controls_);
+    OnModeListSelection(c.model, snapshot, lists_, c.chosen);
     EXPECT_EQ(snapshot.Data().modeRequest.load(), c.request ? 1 : 0);
     EXPECT_EQ(lists_.requestedFunction.load(), c.requested);
     EXPECT_EQ(lists_.modePosition.load(), c.chosen);
@@ -232,11 +253,9 @@ TEST_F(ConfigurationTest, ModeListChoiceRequestsTheChosenRow) {
 TEST_F(ConfigurationTest, RangeListChoiceRequestsAndAsksToStopARecording) {
   MonitorSnapshot snapshot;
   lists_.rangePosition = 2;
-  controls_.lists[control::kRangeList].selection = 2;
-  EXPECT_FALSE(OnRangeListSelection(snapshot, lists_, controls_));
+  EXPECT_FALSE(OnRangeListSelection(snapshot, lists_, 2));
   EXPECT_EQ(snapshot.Data().rangeRequest.load(), 0);
-  controls_.lists[control::kRangeList].selection = 4;
-  EXPECT_TRUE(OnRangeListSelection(snapshot, lists_, controls_));
+  EXPECT_TRUE(OnRangeListSelection(snapshot, lists_, 4));
   EXPECT_EQ(snapshot.Data().rangeRequest.load(), 1);
   EXPECT_EQ(lists_.rangePosition.load(), 4);
 }

@@ -5,7 +5,6 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/configuration.h"
 #include "catalogue/reading_decode.h"
-#include "window/headless_controls.h"
 
 namespace {
 
@@ -158,9 +157,8 @@ TEST_F(ReadingTest, AReadingInNoRangeShowsNothing) {
   std::string status(24, '0');
   status[kStatusFilter] = '1';
   ListState lists;
-  HeadlessControls controls;
-  ApplyConfiguration(kRv7361, "DCV", "600", status, data_, lists, controls);
   ParseStatus(status, data_);
+  ApplyConfiguration(kRv7361, "DCV", "600", data_, lists);
   ASSERT_EQ(data_.functionIndex.load(), 4);
   EXPECT_EQ(Main(kRv7361, "14998,14998,-1").text, u"-----");
 }

@@ -50,10 +50,51 @@ class AcquisitionTest : public testing::Test {
   SharedMeterSettings settings_;
   PublishedReading published_;
   std::atomic<int> lastLoop_{-1};
+  DirectPanelPainter painter_{controls_};
   AcquisitionContext context_{kRv7361, snapshot_, lists_,     settings_, controls_,
-                              window_, window_,   published_, lastLoop_};
+                              window_, window_,   published_, lastLoop_, painter_};
   _MONITOR_DATA copy_;
 };
+
+// The window paints the panel: the cycle sets none of its controls itself
+// and asks for one paint, with every text it decoded, as it publishes.
+TEST_F(AcquisitionTest, ACyclePaintsThePanelOnceAsItPublishes) {
+  struct Painter : PanelPainter {
+    explicit Painter(const PublishedReading& published) : published(published) {}
+    void Paint(const PanelTexts& texts) override {
+      painted.push_back(texts);
+      publishedBefore.push_back(published.Latest().cycle);
+    }
+    const PublishedReading& published;
+    std::vector<PanelTexts> painted;
+    std::vector<std::uint64_t> publishedBefore;  // the publication count at each paint
+  } painter(published_);
+  HeadlessControls untouched;
+  AcquisitionContext context{kRv7361, snapshot_, lists_,     settings_, untouched,
+                             window_, window_,   published_, lastLoop_, painter};
+  Meter([](VirtualMeter& m) { m.Answer(":CONF ACV,6"); });
+  AcquisitionStep(context, copy_);
+  AcquisitionStep(context, copy_);
+
+  EXPECT_TRUE(untouched.texts.empty());
+  EXPECT_TRUE(untouched.lists.empty());
+  ASSERT_EQ(painter.painted.size(), 2u);
+  EXPECT_EQ(painter.publishedBefore, (std::vector<std::uint64_t>{0, 1})) << "painted with its own publication";
+  const PanelTexts& first = painter.painted[0];
+  const Publication latest = published_.Latest();
+  ASSERT_TRUE(latest.HoldsReading());
+  EXPECT_EQ(first.mainUnit, u"V");
+  EXPECT_TRUE(first.mainConfig && !first.mainConfig->empty());
+  EXPECT_EQ(first.subUnit, u"Hz");
+  EXPECT_EQ(first.lists.mode.items, (std::vector<std::u16string>{u"ACV", u"dBm", u"dBV", u"Clamp"}));
+  EXPECT_EQ(first.lists.mode.selection, 0);
+  EXPECT_TRUE(first.lists.range.items && first.lists.range.selection);
+  const PanelTexts& second = painter.painted[1];
+  EXPECT_EQ(second.mainValue, latest.forRecording.text[_READING_TEXT::kMainValue]);
+  EXPECT_EQ(second.subValue, latest.forRecording.text[_READING_TEXT::kSubValue]);
+  EXPECT_FALSE(second.lists.mode.items || second.lists.range.items || second.lists.range.selection)
+      << "the lists stay as they are";
+}
 
 // "CMD ERR" to the reading query: the meter shows nothing this time.  A
 // record taken now holds the count of nothing to show on both displays,

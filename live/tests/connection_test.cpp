@@ -104,7 +104,9 @@ class LiveMonitorTest : public testing::Test {
 
 TEST_F(LiveMonitorTest, StoppingAThreadThatIsNotRunningLeavesItEnded) {
   std::atomic<int> lastLoop{-1};
-  AcquisitionThread thread({8, snapshot_, lists_, settings_, controls_, window_, window_, published_, lastLoop});
+  DirectPanelPainter painter(controls_);
+  AcquisitionThread thread(
+      {8, snapshot_, lists_, settings_, controls_, window_, window_, published_, lastLoop, painter});
   thread.RequestStop();
   EXPECT_TRUE(thread.Ended()) << "a waiting timer would never go on";
 }
@@ -168,7 +170,7 @@ TEST_F(LiveMonitorTest, ARangeChangeSendsOneConfigureAndNoReading) {
   Connect("RV7361");
   const std::size_t from = Commands(*meter_).size();
   controls_.SelectListItem(control::kRangeList, 4);
-  ASSERT_TRUE(OnRangeListSelection(snapshot_, lists_, controls_));
+  ASSERT_TRUE(OnRangeListSelection(snapshot_, lists_, controls_.ListSelection(control::kRangeList)));
   WaitForCycles(2);
   const std::vector<std::string> heard = HeardSince(from);
   const auto configure =

@@ -121,6 +121,13 @@ class IntervalRun {
   bool first_ = true;
 };
 
+// The records changed: the graph moves on and is drawn, as the graph page
+// does.
+void Redraw(Graph& graph, GraphCanvas& canvas, const RecordStore& store, const GraphRect& area) {
+  graph.Advance(store, kModel);
+  graph.Draw(canvas, area, store, kModel);
+}
+
 TEST(GraphScale, LimitsFollowTheExtremes) {
   const int dcv = Row(Family::RV736X, "DCV"), res = Row(Family::RV736X, "RES");
   struct Case {
@@ -264,14 +271,14 @@ TEST(GraphDraw, TimeAxisGrowsOnceTheDataReachItsEnd) {
   for (int second = 0; second < 10; ++second) {
     run.Take(Reading(second, 1000 + (second % 3) * 100));
     canvas = {};
-    graph.Draw(canvas, kArea, run.store, kModel);
+    Redraw(graph, canvas, run.store, kArea);
   }
   EXPECT_EQ(graph.timeSpan, 10);
   EXPECT_EQ(canvas.TextsIn(GraphFont::time), (std::vector<std::u16string>{u"00:00:00", u"00:00:05", u"00:00:10"}));
 
   run.Take(Reading(10, 1500));
   canvas = {};
-  graph.Draw(canvas, kArea, run.store, kModel);
+  Redraw(graph, canvas, run.store, kArea);
   EXPECT_EQ(graph.timeSpan, 20);
   EXPECT_EQ(canvas.TextsIn(GraphFont::time), (std::vector<std::u16string>{u"00:00:00", u"00:00:10", u"00:00:20"}));
   const GraphRect plot = PlotRect(kArea, kGraphMain);
@@ -280,8 +287,28 @@ TEST(GraphDraw, TimeAxisGrowsOnceTheDataReachItsEnd) {
   EXPECT_EQ(red.back().x2, plot.left + plot.Width() / 2) << "the record 10 s in lies in the middle";
   EXPECT_EQ(red.front().x1, plot.left + 1) << "the first record sits just inside the frame";
 
-  graph.Draw(canvas, kArea, run.store, kModel);
+  Redraw(graph, canvas, run.store, kArea);
   EXPECT_EQ(graph.timeSpan, 20) << "one step, and only when the data reach the end";
+}
+
+// Painting changes nothing: a repaint between two records (an expose, a
+// copy) shows the picture the records gave, and the axis grows only as
+// records come.
+TEST(GraphDraw, DrawingTwiceGivesTheSamePictureAndState) {
+  Graph graph;
+  graph.Reset(kModel);
+  IntervalRun run(graph);
+  for (int second = 0; second <= 30; ++second) run.Take(Reading(second, 1000 + second * 10));
+  graph.Advance(run.store, kModel);
+  ASSERT_EQ(graph.timeSpan, 20) << "one step: the data of 30 s reach past the end of 10 s";
+  const Graph before = graph;
+  BitmapCanvas first(440, 250), second(440, 250);
+  graph.Draw(first, kArea, run.store, kModel);
+  graph.Draw(second, kArea, run.store, kModel);
+  EXPECT_TRUE(first.pixels == second.pixels) << "the same picture";
+  EXPECT_EQ(graph.timeSpan, before.timeSpan);
+  EXPECT_EQ(graph.mainChannel, before.mainChannel);
+  EXPECT_EQ(graph.subChannel, before.subChannel);
 }
 
 TEST(GraphDraw, OverStrokesToTheEdgeAndGapsForBlank) {
@@ -294,7 +321,7 @@ TEST(GraphDraw, OverStrokesToTheEdgeAndGapsForBlank) {
   const std::int32_t counts[] = {100, 200, 150, 150, 1000000, 150, -1000000, 150, 2000000, 150};
   for (int second = 0; second < 10; ++second) run.Take(Reading(second, counts[second]));
   BitmapCanvas canvas(440, 250);
-  graph.Draw(canvas, kArea, run.store, kModel);
+  Redraw(graph, canvas, run.store, kArea);
   ASSERT_EQ(graph.mainChannel.top, 220);
   ASSERT_EQ(graph.mainChannel.bottom, 80);
   ASSERT_EQ(graph.timeSpan, 10);
@@ -322,7 +349,7 @@ TEST(GraphDraw, NoLineCrossesTheGapOfAReconnection) {
       if (gap && second == 7) run.store.MarkGapBeforeNewest();
     }
     BitmapCanvas canvas(440, 250);
-    graph.Draw(canvas, kArea, run.store, kModel);
+    Redraw(graph, canvas, run.store, kArea);
     ASSERT_EQ(graph.mainChannel.top, 220);
     ASSERT_EQ(graph.timeSpan, 10);
     for (const int x : {160, 237, 300}) {
@@ -363,7 +390,7 @@ TEST(GraphDraw, FinerRangesPlotInTheUnitsOfTheScaleRange) {
       run.Take(record);
     }
     RecordingCanvas canvas;
-    graph.Draw(canvas, kArea, run.store, kModel);
+    Redraw(graph, canvas, run.store, kArea);
     EXPECT_EQ(graph.mainChannel.top, c.top) << c.what;
     EXPECT_EQ(graph.mainChannel.bottom, c.bottom) << c.what;
     const std::vector<LineCall> red = canvas.LinesIn(kRed);
@@ -381,7 +408,7 @@ TEST(GraphDraw, SubTabWithoutSubReadingShowsOnlyGridAndTime) {
   IntervalRun run(graph);
   for (int second = 0; second < 5; ++second) run.Take(Reading(second, 1000 + second));
   RecordingCanvas canvas;
-  graph.Draw(canvas, kArea, run.store, kModel);
+  Redraw(graph, canvas, run.store, kArea);
   EXPECT_TRUE(canvas.LinesIn(kRed).empty());
   EXPECT_TRUE(canvas.LinesIn(kBlue).empty());
   EXPECT_EQ(canvas.texts.size(), 3u) << "the three time labels";
@@ -390,13 +417,13 @@ TEST(GraphDraw, SubTabWithoutSubReadingShowsOnlyGridAndTime) {
   // Both scales: the sub half of the legend stays, its scale and plot go.
   graph.tabIndex = kGraphBoth;
   canvas = {};
-  graph.Draw(canvas, kArea, run.store, kModel);
+  Redraw(graph, canvas, run.store, kArea);
   EXPECT_FALSE(canvas.LinesIn(kRed).empty());
   EXPECT_TRUE(canvas.LinesIn(kBlue).empty());
   EXPECT_EQ(canvas.TextsIn(GraphFont::scale).size(), 6u);
   SetCatalogueLanguage(1);
   canvas = {};
-  graph.Draw(canvas, kArea, run.store, kModel);
+  Redraw(graph, canvas, run.store, kArea);
   EXPECT_EQ(canvas.TextsIn(GraphFont::legend), (std::vector<std::u16string>{u"-----Main", u"-----Sub"}));
 }
 
@@ -407,7 +434,7 @@ TEST(GraphDraw, BothTabsPlotSubUnderMainWithTwoScales) {
   IntervalRun run(graph);
   for (int second = 0; second < 5; ++second) run.Take(WithSub(Reading(second, 1000 + second * 10), 500 - second));
   RecordingCanvas canvas;
-  graph.Draw(canvas, kArea, run.store, kModel);
+  Redraw(graph, canvas, run.store, kArea);
   const auto firstOf = [&](std::uint32_t colour) {
     return std::find_if(canvas.lines.begin(), canvas.lines.end(),
                         [&](const LineCall& l) { return l.colour == colour; });
@@ -434,14 +461,14 @@ TEST(GraphDraw, ResetGraphStaysEmptyUntilTheNextRun) {
   IntervalRun run(graph);
   for (int second = 0; second < 30; ++second) run.Take(Reading(second, 1000 + second));
   RecordingCanvas canvas;
-  for (int i = 0; i < 3; ++i) graph.Draw(canvas, kArea, run.store, kModel);
+  for (int i = 0; i < 3; ++i) Redraw(graph, canvas, run.store, kArea);
   const std::int32_t span = graph.timeSpan;
 
   graph.Reset(kModel);
   run.store.Append(Reading(500, 1234));  // a manual sample after the run
   for (int i = 0; i < 3; ++i) {
     canvas = {};
-    graph.Draw(canvas, kArea, run.store, kModel);
+    Redraw(graph, canvas, run.store, kArea);
   }
   EXPECT_TRUE(canvas.LinesIn(kRed).empty()) << "a repaint does not bring the run back";
   EXPECT_EQ(graph.timeSpan, span) << "nor moves the axis";
@@ -452,13 +479,13 @@ TEST(GraphDraw, ResetGraphStaysEmptyUntilTheNextRun) {
   next.store = run.store;
   next.Take(Reading(600, 1234));
   canvas = {};
-  graph.Draw(canvas, kArea, next.store, kModel);
+  Redraw(graph, canvas, next.store, kArea);
   EXPECT_EQ(graph.firstRecord, next.store.recordCount());
   EXPECT_EQ(graph.timeSpan, 10);
   EXPECT_TRUE(canvas.LinesIn(kRed).empty()) << "one point draws no line";
   next.Take(Reading(601, 1300));
   canvas = {};
-  graph.Draw(canvas, kArea, next.store, kModel);
+  Redraw(graph, canvas, next.store, kArea);
   ASSERT_EQ(canvas.LinesIn(kRed).size(), 1u) << "only the new run";
 }
 
@@ -509,7 +536,7 @@ TEST(GraphDraw, DamagedStateStaysInsideTheArea) {
     for (int second = 0; second < 20; ++second) run.Take(Reading(second * 7, second % 4 == 0 ? 1000000 : 99 * second));
     c.damage(graph);
     RecordingCanvas canvas;
-    graph.Draw(canvas, kArea, run.store, kModel);
+    Redraw(graph, canvas, run.store, kArea);
     for (const LineCall& line : canvas.lines) {
       for (const auto& [x, y] : {std::pair{line.x1, line.y1}, std::pair{line.x2, line.y2}}) {
         EXPECT_TRUE(x >= kArea.left && x < kArea.right && y >= kArea.top && y < kArea.bottom)
@@ -531,8 +558,8 @@ std::vector<int> ExpectSamePixels(const Graph& graph, const RecordStore& store, 
     Graph everySegment = collapsing;
     everySegment.collapseColumns = false;
     BitmapCanvas collapsed(200, 120), reference(200, 120);
-    collapsing.Draw(collapsed, area, store, kModel);
-    everySegment.Draw(reference, area, store, kModel);
+    Redraw(collapsing, collapsed, store, area);
+    Redraw(everySegment, reference, store, area);
 
     int differing = 0;
     for (std::size_t i = 0; i < collapsed.pixels.size(); ++i) differing += collapsed.pixels[i] != reference.pixels[i];

@@ -22,13 +22,10 @@ struct FakeClocks {
 
 class IntervalThreadTest : public testing::Test {
  protected:
-  void SetUp() override {
-    window_.onMessage = [this](int n, std::intptr_t parameter) {
-      ASSERT_EQ(n, app_message::kIntervalTick);
-      const auto* tick = reinterpret_cast<const IntervalTick*>(parameter);
-      ticks_.push_back(*tick);
-      if (stopAfter_ && static_cast<int>(ticks_.size()) == stopAfter_) thread_.Stop();
-    };
+  void OnTick(const IntervalTick& tick) {
+    ASSERT_EQ(std::this_thread::get_id(), windowThread_) << "handled on the window's thread";
+    ticks_.push_back(tick);
+    if (stopAfter_ && static_cast<int>(ticks_.size()) == stopAfter_) thread_.Stop();
   }
   // Lets the thread look at the clock for a while.
   void Settle() {
@@ -44,7 +41,8 @@ class IntervalThreadTest : public testing::Test {
 
   FakeClocks clocks_;
   HeadlessWindow window_;
-  IntervalThread thread_{window_, clocks_.Clocks()};
+  const std::thread::id windowThread_ = std::this_thread::get_id();
+  IntervalThread thread_{window_, [this](const IntervalTick& tick) { OnTick(tick); }, clocks_.Clocks()};
   std::vector<IntervalTick> ticks_;
   int stopAfter_ = 0;
 };

@@ -49,6 +49,27 @@ TEST_F(RecordingEngineTest, RecordsAreStampedAndRowsShowTheReading) {
   EXPECT_EQ(RowOf(RenderRecord(store.At(1), list.Context())), rows.rows[1]);
 }
 
+// The information page names the function and range of the reading a
+// record was taken from, whatever the monitor shows a cycle later.
+TEST_F(RecordingEngineTest, TheInformationPageNamesTheRecordedReadingsFunctionAndRange) {
+  snapshot.Data().functionIndex = 0;  // ACV in its 60 V range
+  snapshot.Data().rangeIndex = 4;
+  for (const bool manual : {false, true}) {
+    SCOPED_TRACE(manual ? "manual sample" : "interval tick");
+    info.texts.clear();
+    if (manual) {
+      engine.OnManual();
+    } else {
+      Run(1);
+      engine.OnStop();
+    }
+    EXPECT_EQ(info.Text(kFunction), u"DCV");
+    EXPECT_EQ(info.Text(kRange), u"6V");
+    EXPECT_EQ(store.recordFunction, 4);
+    EXPECT_EQ(store.recordRangeText, u"6V");
+  }
+}
+
 TEST_F(RecordingEngineTest, StatisticsFollowTheRunAndIgnoreBlankReadings) {
   engine.OnStart();
   Tick(0, true);
@@ -420,7 +441,7 @@ TEST_F(RecordingEngineTest, ATickOfAStoppedRunIsNotRecorded) {
   Tick(0, true);
   std::atomic<bool> stoppedRun{false};
   IntervalTick late{At(1), false, &stoppedRun};
-  engine.OnMessage(app_message::kIntervalTick, reinterpret_cast<std::intptr_t>(&late));
+  engine.OnIntervalTick(late);
   EXPECT_EQ(store.Size(), 1u);
 }
 

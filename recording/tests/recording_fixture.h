@@ -69,6 +69,7 @@ inline Publication DcVolts(std::int32_t count, std::u16string value) {
   reading.recordTemplate.mainFunction = 4;
   reading.recordTemplate.mainCount = count;
   reading.recordTemplate.mainRange = 3;
+  reading.main = {4, count, 3};
   reading.forRecording.text[_READING_TEXT::kMainValue] = std::move(value);
   reading.forRecording.text[_READING_TEXT::kMainUnit] = u"V";
   reading.forRecording.text[_READING_TEXT::kMainFunction] = u"DCV";
@@ -90,10 +91,7 @@ class RecordingFixture : public testing::Test {
   }
 
   // An interval tick at second `second` of the clock.
-  void Tick(int second, bool first = false) {
-    IntervalTick tick{At(second), first};
-    ASSERT_TRUE(engine.OnMessage(app_message::kIntervalTick, reinterpret_cast<std::intptr_t>(&tick)));
-  }
+  void Tick(int second, bool first = false) { engine.OnIntervalTick({At(second), first}); }
   // A run of `count` ticks one second apart, from second `from`.
   void Run(int count, int from = 0) {
     engine.OnStart();

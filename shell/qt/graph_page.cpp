@@ -103,7 +103,7 @@ CPpgGraph::CPpgGraph(Graph& graph, const RecordStore& store, std::function<int()
   ResetGraph();
   connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) {
     graph_.tabIndex = tab;
-    RedrawGraph();
+    DrawNow();
   });
 }
 
@@ -119,6 +119,11 @@ void CPpgGraph::ResetGraph() {
 }
 
 void CPpgGraph::RedrawGraph() {
+  graph_.Advance(store_, modelIndex_());
+  DrawNow();
+}
+
+void CPpgGraph::DrawNow() {
   picture_ = Picture();
   fresh_ = true;
   area_->update();
@@ -136,7 +141,7 @@ void CPpgGraph::CopyGraph() {
 
 void CPpgGraph::Relabel(int language) {
   for (int i = 0; i < static_cast<int>(std::size(kTabs)); ++i) tabs_->setTabText(i, Q(Word(kTabs[i], language)));
-  RedrawGraph();
+  DrawNow();
 }
 
 void CPpgGraph::resizeEvent(QResizeEvent*) { Place(); }
@@ -149,8 +154,8 @@ void CPpgGraph::Place() {
   area_->setGeometry(0, tabHeight, width(), std::max(height() - tabHeight, 0));
 }
 
-// Every drawing moves the graph's state on (its time axis grows a step when
-// the data reach its end), so each one is a whole drawing of the core.
+// A whole drawing of the core; drawing changes nothing of the graph, so an
+// expose or a copy shows the picture the records gave.
 QImage CPpgGraph::Picture() {
   Place();
   const QSize size = area_->size();

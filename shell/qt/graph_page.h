@@ -37,7 +37,8 @@ class CPpgGraph : public QWidget, public GraphPage {
 
   // Empty scales, drawn at once.
   void ResetGraph() override;
-  // The whole picture drawn now and shown at the next paint.
+  // The records changed: the graph moves on, and its whole picture is
+  // drawn now and shown at the next paint.
   void RedrawGraph() override;
   // The picture with a closed border onto the clipboard as an image.
   void CopyGraph();
@@ -54,6 +55,7 @@ class CPpgGraph : public QWidget, public GraphPage {
   class Area;
   void Place();
   QImage Picture();
+  void DrawNow();  // the picture of the graph as it stands, shown at the next paint
   void PaintArea(QPainter& painter);
 
   Graph& graph_;

@@ -57,7 +57,7 @@ CQM8000Dlg::CQM8000Dlg() {
   controller_ = std::make_unique<ConnectionController>(
       ConnectionEnvironment{controls_, services_, services_, services_, *this, snapshot_, lists_, meterSettings_,
                             published_, [this] { return settings_.autoConnect != 0; }, [] { return ScanForMeter(); },
-                            [this] { return ownSettings_.continueAfterReconnection; }, &events_});
+                            [this] { return ownSettings_.continueAfterReconnection; }, &events_, &painter_});
   BuildPanel();
   list_ = std::make_unique<RecordListPage>(listPage_->PageControls(), listPage_->Rows(), services_, store_, settings_);
   listPage_->Bind(*list_);

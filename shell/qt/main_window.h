@@ -148,6 +148,7 @@ class CQM8000Dlg : public QDialog, private ConnectionHooks, private RecordingWin
   QWidget* panel_ = nullptr;  // the client area, below the menu bar
   QMenuBar* menuBar_ = nullptr;
   QtControls controls_;
+  QtPanelPainter painter_{controls_};
   QtWindowServices services_{this};
   MonitorSnapshot snapshot_;
   ListState lists_;

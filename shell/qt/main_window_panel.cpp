@@ -94,11 +94,12 @@ void CQM8000Dlg::BuildPanel() {
     place(combo, id, Dlu(173, y, 50, 14));
   }
   auto* modeList = static_cast<QComboBox*>(controls_.Widget(control::kModeList));
-  connect(modeList, QOverload<int>::of(&QComboBox::activated), this,
-          [this] { OnModeListSelection(CurrentIdentity().modelIndex, snapshot_, lists_, controls_); });
+  connect(modeList, QOverload<int>::of(&QComboBox::activated), this, [this] {
+    OnModeListSelection(CurrentIdentity().modelIndex, snapshot_, lists_, controls_.ListSelection(control::kModeList));
+  });
   auto* rangeList = static_cast<QComboBox*>(controls_.Widget(control::kRangeList));
   connect(rangeList, QOverload<int>::of(&QComboBox::activated), this, [this] {
-    if (OnRangeListSelection(snapshot_, lists_, controls_)) engine_->OnStop();
+    if (OnRangeListSelection(snapshot_, lists_, controls_.ListSelection(control::kRangeList))) engine_->OnStop();
   });
   label(control::kMainConfig, 170, 70, 50, 8, Qt::AlignRight | Qt::AlignVCenter);
   label(control::kSubConfig, 170, 83, 50, 8, Qt::AlignRight | Qt::AlignVCenter);

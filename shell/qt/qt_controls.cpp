@@ -125,3 +125,7 @@ void QtControls::LimitText(int id, int characters) {
     if (auto* edit = qobject_cast<QLineEdit*>(Widget(id))) edit->setMaxLength(characters);
   });
 }
+
+void QtPanelPainter::Paint(const PanelTexts& texts) {
+  OnGuiThread([&] { PaintPanel(texts, controls_); });
+}

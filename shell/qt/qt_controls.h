@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <map>
 
+#include "live/panel_texts.h"
 #include "window/controls.h"
 
 class QtControls : public Controls {
@@ -27,4 +28,15 @@ class QtControls : public Controls {
 
  private:
   std::map<int, QWidget*> widgets_;  // filled before any thread starts
+};
+
+// Paints a cycle's panel texts on the window's thread: the cycle waits for
+// the window once, not once for each text.
+class QtPanelPainter : public PanelPainter {
+ public:
+  explicit QtPanelPainter(QtControls& controls) : controls_(controls) {}
+  void Paint(const PanelTexts& texts) override;
+
+ private:
+  QtControls& controls_;
 };

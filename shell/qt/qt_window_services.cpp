@@ -13,6 +13,8 @@ void QtWindowServices::Send(int n, std::intptr_t parameter) {
   });
 }
 
+void QtWindowServices::Call(const std::function<void()>& work) { OnGuiThread(work); }
+
 void QtWindowServices::Post(int n, std::intptr_t parameter) {
   QMetaObject::invokeMethod(
       window_,

@@ -21,6 +21,7 @@ class QtWindowServices : public AppMessages, public MessageBoxes, public WindowT
 
   void Send(int n, std::intptr_t parameter) override;
   void Post(int n, std::intptr_t parameter) override;
+  void Call(const std::function<void()>& work) override;
   MessageAnswer Ask(std::u16string_view text, MessageIcon icon, MessageButtons buttons) override;
   void Start(int id) override;
   void Kill(int id) override;

@@ -14,7 +14,6 @@
 #include "link/commands.h"
 #include "link/identification.h"
 #include "sim/virtual_meter.h"
-#include "window/headless_controls.h"
 
 namespace {
 
@@ -64,17 +63,16 @@ Decoded Decode(VirtualMeter& meter) {
   d.subConfig = peak ? std::string(command::kCommandError) : Ask(meter, command::kSubConfig);
 
   ListState lists;
-  HeadlessControls controls;
   const auto [function, range] = Split(d.config);
-  ApplyConfiguration(model, function, range, d.status, d.data, lists, controls);
+  const PanelLists shown = ApplyConfiguration(model, function, range, d.data, lists);
   if (!command::IsCommandError(d.subConfig)) {
     const auto [subFunction, subRange] = Split(d.subConfig);
-    ApplySubConfiguration(model, subFunction, subRange, d.status, d.data);
+    ApplySubConfiguration(model, subFunction, subRange, d.data);
   }
   d.names = NamesAndLabels(model, d.data);
   d.main = DecodeMainReading(model, d.reading, d.data, d.names);
   d.sub = DecodeSubReading(model, d.subReading, d.data);
-  d.rangeShown = controls.Selected(control::kRangeList);
+  if (shown.range.items && shown.range.selection) d.rangeShown = shown.range.items->at(*shown.range.selection);
   // Whatever the meter does, the program takes its readings as fitting their ranges.
   EXPECT_TRUE(d.main.fits) << d.config << " " << d.reading;
   EXPECT_TRUE(d.sub.fits) << d.subConfig << " " << d.subReading;
