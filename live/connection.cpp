@@ -125,10 +125,10 @@ void ConnectionController::ShowIdentity(int modelIndex) {
 void ConnectionController::SetMeterButtons(int modelIndex, bool enabled) {
   for (const int id : {control::kRelButton, control::kFilterButton}) env_.controls.Enable(id, enabled);
   // A run that waited for its meter is still on: no second one, no manual sample.
-  for (const int id : {control::kRecordStart, control::kRecordManual}) {
+  for (const int id : {record_control::kStart, record_control::kManual}) {
     env_.controls.Enable(id, enabled && !env_.hooks.IsRecording());
   }
-  if (!enabled) env_.controls.Enable(control::kRecordStop, false);
+  if (!enabled) env_.controls.Enable(record_control::kStop, false);
   if (IsRv736x(modelIndex)) {
     for (const int id : {control::kPeakButton, control::kClearButton, control::kSlowButton}) {
       env_.controls.Enable(id, enabled);

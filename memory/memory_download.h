@@ -19,16 +19,6 @@
 #include "persistence/replace_file.h"
 #include "window/window.h"
 
-namespace memory_message {
-inline constexpr int kStart = 15;         // parameter: how many memories are present
-inline constexpr int kProgress = 16;      // parameter: how many have been fetched
-inline constexpr int kRingFill = 17;      // parameter: the ring's fill count
-inline constexpr int kReaderEnd = 18;     // parameter: 1 when every fetch succeeded
-inline constexpr int kWriterEnd = 19;     // the download is over; Outcome() tells how
-inline constexpr int kFileError = 20;     // the file cannot be created; nothing was fetched
-inline constexpr int kNothingSaved = 21;  // the memory is empty; no file was written
-}  // namespace memory_message
-
 // Firmware from this version on answers the memory check; older firmware
 // is taken to hold all 400 memories.
 inline constexpr int kMemoryCheckFirmware = 104;  // "1.04"

@@ -12,10 +12,6 @@
 #include "persistence/date_time.h"
 #include "window/window.h"
 
-namespace app_message {
-inline constexpr int kIntervalTick = 4;  // parameter: the IntervalTick
-}
-
 // What a tick tells the handler; valid while the handler runs.
 struct IntervalTick {
   CDateTime time;   // lastTickTime: local date-time, whole seconds
