@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "text/text_id.h"
+
 class CArchiveException : public std::runtime_error {
  public:
   // noMemory: a value the file declares does not fit in the memory there
@@ -27,4 +29,4 @@ class CArchiveException : public std::runtime_error {
 // A path as shown in messages: the file's own name for it, or "an unnamed file".
 std::u16string PathForMessage(const std::filesystem::path& path, int language);
 // `text` with its "%1" replaced by the path as shown in messages.
-std::u16string FormatWithPath(const char16_t* text, const std::filesystem::path& path, int language);
+std::u16string FormatWithPath(TextId text, const std::filesystem::path& path, int language);

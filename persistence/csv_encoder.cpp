@@ -4,7 +4,7 @@
 
 #include "base/text_helpers.h"
 #include "persistence/csv_field.h"
-#include "text/added_texts.h"
+#include "text/ui_text.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ std::u16string CsvLossesMessage(const CsvLosses& losses, int language) {
   if (losses.texts.empty()) return {};
   std::u16string texts;
   for (const std::u16string& text : losses.texts) texts += (texts.empty() ? u"" : u"\n") + text;
-  if (losses.more) texts += u"\n" + std::u16string(Word(AddedText::csvUnwritableMore, language));
-  std::u16string message(Word(AddedText::csvUnwritable, language));
+  if (losses.more) texts += u"\n" + std::u16string(Word(TextId::csvUnwritableMore, language));
+  std::u16string message(Word(TextId::csvUnwritable, language));
   ReplaceFirst(message, u"%1", CodePageName(losses.codePage));
   ReplaceFirst(message, u"%2", texts);
   return message;

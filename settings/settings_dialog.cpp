@@ -7,7 +7,6 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_tables.h"
 #include "settings/settings_controls.h"
-#include "text/added_texts.h"
 #include "text/ui_text.h"
 
 namespace {
@@ -63,14 +62,12 @@ std::optional<long long> IntegerIn(std::u16string_view text) {
 }
 
 // The system's standard texts of the checks; English where the interface is.
-std::u16string NotAnInteger(int language) { return language == 0 ? u"整数を入力してください。" : u"Enter an integer."; }
+std::u16string NotAnInteger(int language) { return std::u16string(Word(TextId::enterInteger, language)); }
 std::u16string OutOfRange(int language, int low, int high) {
-  return language == 0 ? NumberText(low) + u" から " + NumberText(high) + u" までの整数を入力してください。"
-                       : u"Enter an integer between " + NumberText(low) + u" and " + NumberText(high) + u".";
+  return WordWith(TextId::enterIntegerBetween, language, {NumberText(low), NumberText(high)});
 }
 std::u16string TooLong(int language, int limit) {
-  return language == 0 ? NumberText(limit) + u" 文字以内で入力してください。"
-                       : u"Enter no more than " + NumberText(limit) + u" characters.";
+  return WordWith(TextId::enterNoMoreCharacters, language, {NumberText(limit)});
 }
 
 // What Cancel puts back: every value the pages edit.
@@ -143,7 +140,7 @@ void SettingsDialog::Relabel(int language) {
                                           {kSeparatorSemicolon, TextId::semicolonChoice},
                                           {kCancel, TextId::cancel}};
   for (const auto& [id, text] : texts) controls_.SetText(id, word(text));
-  controls_.SetText(kContinueAfterReconnection, Word(AddedText::continueAfterReconnection, language));
+  controls_.SetText(kContinueAfterReconnection, Word(TextId::continueAfterReconnection, language));
   controls_.SetText(kRv736xGroup, u"RV7361, RV7362");
   controls_.SetText(kOtherModelsGroup, u"RV7321, RV7322, RV7323, RV7324, RV7325, RV7326, RV7341");
   controls_.SetText(kDataCountLabel, u"(1-1048576)");

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "base/utf16.h"
 #include "base/version.h"
 #include "catalogue/catalogue.h"
 #include "excel/excel_controls.h"
@@ -332,7 +333,7 @@ bool CQM8000Dlg::RunCheckWindow() {
 }
 
 void CQM8000Dlg::OpenManual() {
-  const char* name = settings_.language == 0 ? "RV7300s_UsersManual_Jpn.pdf" : "RV7300s_UsersManual_Eng.pdf";
+  const std::string name = "RV7300s_UsersManual" + Utf16ToUtf8(Word(TextId::manualFileSuffix, settings_.language));
   const QString path = QString::fromStdString((RuntimeFolder() / "Manuals" / name).string());
   if (!QFile::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
     services_.Show(Word(TextId::noPdfReader, settings_.language), MessageIcon::information);

@@ -262,8 +262,8 @@ void CQM8000Dlg::BuildMenus() {
   connect(memoryAction_, &QAction::triggered, this, [this] { controller_->StartMemoryDownload(); });
   spreadsheetAction_ = optionMenu_->addAction(QString());
   languageMenu_ = bar->addMenu(Q(Word(TextId::languageMenu, 1)));
-  japanese_ = languageMenu_->addAction(QStringLiteral("日本語(&J)"));
-  english_ = languageMenu_->addAction(QStringLiteral("English(&E)"));
+  japanese_ = languageMenu_->addAction(Q(Word(TextId::japaneseChoice, 1)));
+  english_ = languageMenu_->addAction(Q(Word(TextId::englishChoice, 1)));
   for (QAction* action : {japanese_, english_}) action->setCheckable(true);
   connect(japanese_, &QAction::triggered, this, [this] { SwitchLanguage(0); });
   connect(english_, &QAction::triggered, this, [this] { SwitchLanguage(1); });

@@ -158,9 +158,8 @@ void CPpgRecord::Bind(RecordListPage& page) {
   connect(clicked(kNext), &QPushButton::clicked, this, [&page] { page.OnNext(); });
   connect(clicked(kJump), &QPushButton::clicked, this, [this, &page] {
     if (!page.OnJump(controls_.Text(kPageNumber))) {
-      QMessageBox::information(
-          this, QStringLiteral("Quorvia for RV7300s"),
-          language_ == 0 ? QStringLiteral("整数を入力してください。") : QStringLiteral("Please enter an integer."));
+      QMessageBox::information(this, QStringLiteral("Quorvia for RV7300s"),
+                               Q(Word(TextId::pageNumberNotInteger, language_)));
     }
   });
 }
