@@ -7,7 +7,7 @@
 
 namespace {
 
-std::atomic<int> language{1};
+std::atomic<Language> language{Language::english};
 std::atomic<bool> zeroTo20{false};
 
 template <typename List>
@@ -27,7 +27,7 @@ constexpr std::u16string_view kZeroTo20 = u"DC 0-20mA";
 
 // The current-loop row of the RV736X is named by the meter's mode.
 std::u16string Named(Family family, const NamePair& name) {
-  const std::u16string_view text = language == 0 ? name.japanese : name.english;
+  const std::u16string_view text = language == Language::japanese ? name.japanese : name.english;
   if (family == Family::RV736X && zeroTo20 && text == kFourTo20) return std::u16string(kZeroTo20);
   return std::u16string(text);
 }
@@ -172,8 +172,8 @@ std::u16string GroupEntryName(int modelIndex, int row, int entry) {
   return Named(family, (*group.entries)[entry].name);
 }
 
-void SetCatalogueLanguage(int value) { language = value; }
-int CatalogueLanguage() { return language; }
+void SetCatalogueLanguage(Language value) { language = value; }
+Language CatalogueLanguage() { return language; }
 void SetZeroTo20mANaming(bool value) { zeroTo20 = value; }
 
 std::u16string LongName(Family family, int row) {
@@ -186,4 +186,6 @@ std::u16string ShortName(Family family, int row) {
 
 std::u16string UiWord(TextId text) { return std::u16string(Word(text, language)); }
 
-std::u16string InLanguage(const NamePair& name) { return std::u16string(language == 0 ? name.japanese : name.english); }
+std::u16string InLanguage(const NamePair& name) {
+  return std::u16string(language == Language::japanese ? name.japanese : name.english);
+}

@@ -56,7 +56,7 @@ std::optional<int> TemperatureUnit() {
 int MemoryCommand(const std::vector<std::string>& args) {
   if (args.empty() || args[0].starts_with("--")) return Usage("memory takes the CSV file to write");
   std::optional<int> port;
-  int language = JapaneseUserLocale() ? 0 : 1;
+  Language language = JapaneseUserLocale() ? Language::japanese : Language::english;
   int decimal = 0, separator = 0;
   bool force = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -71,7 +71,7 @@ int MemoryCommand(const std::vector<std::string>& args) {
     if (option == "--port" && number && *number >= kFirstComPort && *number <= kLastComPort) {
       port = number;
     } else if (option == "--language" && (value == "en" || value == "ja")) {
-      language = value == "ja" ? 0 : 1;
+      language = value == "ja" ? Language::japanese : Language::english;
     } else if (option == "--decimal" && (value == "." || value == ",")) {
       decimal = value == "," ? 1 : 0;
     } else if (option == "--separator" && (value == "," || value == ";")) {
@@ -121,8 +121,8 @@ int MemoryCommand(const std::vector<std::string>& args) {
   window.onMessage = [&](int n, std::intptr_t parameter) {
     if (n != memory_message::kProgress) return;
     const int fetched = static_cast<int>(parameter);
-    times.Update(fetched, download.Total(), download.SecondsSinceReaderStart(), download.SecondsSinceStart(), 1,
-                 remaining, elapsed);
+    times.Update(fetched, download.Total(), download.SecondsSinceReaderStart(), download.SecondsSinceStart(),
+                 Language::english, remaining, elapsed);
     std::cerr << fetched << " / " << download.Total();
     if (!remaining.empty()) std::cerr << ", " << Utf16ToUtf8(remaining) << " remaining";
     std::cerr << '\n';

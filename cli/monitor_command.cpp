@@ -88,7 +88,7 @@ int MonitorCommand(std::vector<std::string> args) {
       return Usage("bad option " + args[i] + " " + args[i + 1]);
     }
   }
-  SetCatalogueLanguage(1);
+  SetCatalogueLanguage(Language::english);
   EnumerateComPorts();
 
   HeadlessMonitor monitor([port] { return (port ? ProbePort(*port) : ScanForMeter()) == 0; });

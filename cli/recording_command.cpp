@@ -21,10 +21,10 @@ namespace {
 
 constexpr int kUsageError = 2;
 
-int UserLanguage() { return JapaneseUserLocale() ? 0 : 1; }
+Language UserLanguage() { return JapaneseUserLocale() ? Language::japanese : Language::english; }
 
 // The whole file, or nothing with the message the window would show.
-std::optional<Recording> Read(const std::string& file, int language) {
+std::optional<Recording> Read(const std::string& file, Language language) {
   Recording recording;
   try {
     const RecordingCheck check = ReadRecordingFile(file, recording);
@@ -98,7 +98,7 @@ class InfoOutput {
 int InfoCommand(std::vector<std::string> args) {
   InfoOutput out(TakeJsonOption(args));
   if (args.size() != 1) return UsageError("info", "info takes one file");
-  const int language = UserLanguage();
+  const Language language = UserLanguage();
   SetCatalogueLanguage(language);
   const std::optional<Recording> read = Read(args[0], language);
   if (!read) return 1;
@@ -135,7 +135,8 @@ int InfoCommand(std::vector<std::string> args) {
 int ExportCommand(const std::vector<std::string>& args) {
   auto usage = [](const std::string& problem) { return UsageError("export", problem); };
   if (args.size() < 2) return usage("export takes a recording and a CSV file");
-  std::optional<int> language, decimal, separator, time;
+  std::optional<Language> language;
+  std::optional<int> decimal, separator, time;
   bool force = false;
   for (std::size_t i = 2; i < args.size(); ++i) {
     if (args[i] == "--force") {
@@ -146,7 +147,7 @@ int ExportCommand(const std::vector<std::string>& args) {
     const std::string& option = args[i];
     const std::string& value = args[++i];
     if (option == "--language" && (value == "en" || value == "ja")) {
-      language = value == "ja" ? 0 : 1;
+      language = value == "ja" ? Language::japanese : Language::english;
     } else if (option == "--decimal" && (value == "." || value == ",")) {
       decimal = value == "," ? 1 : 0;
     } else if (option == "--separator" && (value == "," || value == ";")) {
@@ -164,7 +165,7 @@ int ExportCommand(const std::vector<std::string>& args) {
     std::cerr << "rv7300s-cli: " << out.string() << " exists; --force replaces it\n";
     return 1;
   }
-  const int shownLanguage = language.value_or(UserLanguage());
+  const Language shownLanguage = language.value_or(UserLanguage());
   SetCatalogueLanguage(shownLanguage);
   std::optional<Recording> read = Read(args[0], shownLanguage);
   if (!read) return 1;

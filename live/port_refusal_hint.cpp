@@ -4,7 +4,7 @@
 #include "base/utf16.h"
 #include "text/ui_text.h"
 
-std::u16string PortRefusalHint(const RefusedPort& refused, int language) {
+std::u16string PortRefusalHint(const RefusedPort& refused, Language language) {
   TextId text = TextId::portDenied;
   if (refused.refusal == PortRefusal::busy) {
     text = refused.holder.empty() ? TextId::portBusy : TextId::portBusyBy;

@@ -17,6 +17,7 @@
 #include "memory/memory_ring.h"
 #include "persistence/file_exception.h"
 #include "persistence/replace_file.h"
+#include "text/language.h"
 #include "window/window.h"
 
 // Firmware from this version on answers the memory check; older firmware
@@ -62,7 +63,7 @@ class MemoryDownload {
 
   MemoryOutcome Outcome() const { return outcome_; }
   // After a writeError: the error as the user is shown it (0 Japanese).
-  std::u16string WriteErrorText(int language) const;
+  std::u16string WriteErrorText(Language language) const;
   int Total() const { return total_; }
   int Fetched() const { return fetched_; }
   // Whole seconds since Start(), and since the reader began fetching.

@@ -23,18 +23,20 @@ TextId TextOf(CArchiveException::Cause cause) {
 
 }  // namespace
 
-std::u16string PathForMessage(const std::filesystem::path& path, int language) {
+std::u16string PathForMessage(const std::filesystem::path& path, Language language) {
   if (path.empty()) return std::u16string(Word(TextId::unnamedFile, language));
   return Utf8ToUtf16(path.string());
 }
 
-std::u16string FormatWithPath(TextId text, const std::filesystem::path& path, int language) {
+std::u16string FormatWithPath(TextId text, const std::filesystem::path& path, Language language) {
   return WordWith(text, language, {PathForMessage(path, language)});
 }
 
 CArchiveException::CArchiveException(Cause cause, std::filesystem::path path)
-    : std::runtime_error(Utf16ToUtf8(FormatWithPath(TextOf(cause), path, 1))), cause_(cause), path_(std::move(path)) {}
+    : std::runtime_error(Utf16ToUtf8(FormatWithPath(TextOf(cause), path, Language::english))),
+      cause_(cause),
+      path_(std::move(path)) {}
 
-std::u16string CArchiveException::Message(int language) const {
+std::u16string CArchiveException::Message(Language language) const {
   return FormatWithPath(TextOf(cause_), path_, language);
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "text/language.h"
 #include "text/text_id.h"
 
 class CArchiveException : public std::runtime_error {
@@ -19,7 +20,7 @@ class CArchiveException : public std::runtime_error {
   Cause cause() const { return cause_; }
   const std::filesystem::path& path() const { return path_; }
   // The text shown to the user: 0 Japanese, 1 English.
-  std::u16string Message(int language) const;
+  std::u16string Message(Language language) const;
 
  private:
   Cause cause_;
@@ -27,6 +28,6 @@ class CArchiveException : public std::runtime_error {
 };
 
 // A path as shown in messages: the file's own name for it, or "an unnamed file".
-std::u16string PathForMessage(const std::filesystem::path& path, int language);
+std::u16string PathForMessage(const std::filesystem::path& path, Language language);
 // `text` with its "%1" replaced by the path as shown in messages.
-std::u16string FormatWithPath(TextId text, const std::filesystem::path& path, int language);
+std::u16string FormatWithPath(TextId text, const std::filesystem::path& path, Language language);

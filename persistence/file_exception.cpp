@@ -64,7 +64,7 @@ TextId TextOf(CFileException::Cause cause) {
 
 std::string Description(CFileException::Cause cause, const std::filesystem::path& path, int systemError) {
   if (systemError != 0) return path.string() + ": " + std::strerror(systemError);
-  return Utf16ToUtf8(FormatWithPath(TextOf(cause), path, 1));
+  return Utf16ToUtf8(FormatWithPath(TextOf(cause), path, Language::english));
 }
 
 }  // namespace
@@ -79,4 +79,6 @@ CFileException CFileException::FromErrno(const std::filesystem::path& path, int 
   return CFileException(CauseOf(error), path, error);
 }
 
-std::u16string CFileException::Message(int language) const { return FormatWithPath(TextOf(cause_), path_, language); }
+std::u16string CFileException::Message(Language language) const {
+  return FormatWithPath(TextOf(cause_), path_, language);
+}

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "text/language.h"
+
 class CFileException : public std::runtime_error {
  public:
   // isFolder, notRegularFile: the path names something else than a file
@@ -33,7 +35,7 @@ class CFileException : public std::runtime_error {
   const std::filesystem::path& path() const { return path_; }
   int systemError() const { return systemError_; }
   // The text shown to the user: 0 Japanese, 1 English.
-  std::u16string Message(int language) const;
+  std::u16string Message(Language language) const;
 
  private:
   Cause cause_;

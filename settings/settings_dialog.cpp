@@ -62,11 +62,11 @@ std::optional<long long> IntegerIn(std::u16string_view text) {
 }
 
 // The system's standard texts of the checks; English where the interface is.
-std::u16string NotAnInteger(int language) { return std::u16string(Word(TextId::enterInteger, language)); }
-std::u16string OutOfRange(int language, int low, int high) {
+std::u16string NotAnInteger(Language language) { return std::u16string(Word(TextId::enterInteger, language)); }
+std::u16string OutOfRange(Language language, int low, int high) {
   return WordWith(TextId::enterIntegerBetween, language, {NumberText(low), NumberText(high)});
 }
-std::u16string TooLong(int language, int limit) {
+std::u16string TooLong(Language language, int limit) {
   return WordWith(TextId::enterNoMoreCharacters, language, {NumberText(limit)});
 }
 
@@ -105,7 +105,7 @@ void ForEachEditedSetting(Visit visit) {
 
 }  // namespace
 
-void SettingsDialog::Relabel(int language) {
+void SettingsDialog::Relabel(Language language) {
   language_ = language;
   auto word = [language](TextId text) { return Word(text, language); };
   const std::pair<int, TextId> texts[] = {{kAutoConnect, TextId::automaticConnection},
@@ -251,7 +251,8 @@ void SettingsDialog::ShowRecordPage(bool recording) {
   for (const NumberBox& box : kNumberBoxes) controls_.SetText(box.id, NumberText(s.*box.field));
   controls_.ClearList(kFastList);
   for (int tenth = 1; tenth <= 9; ++tenth) {
-    controls_.AddListItem(kFastList, u" 0." + NumberText(tenth) + std::u16string(Word(TextId::secondUnit, 0)));
+    controls_.AddListItem(kFastList,
+                          u" 0." + NumberText(tenth) + std::u16string(Word(TextId::secondUnit, Language::japanese)));
   }
   controls_.SelectListItem(kFastList, std::clamp(s.fastIntervalIndex, 0, 8));
   controls_.SelectListItem(kTimeDisplayList, std::clamp(s.timeDisplayMode, 0, 1));

@@ -310,12 +310,12 @@ const UiText& Entry(int n, int count) {
 
 const UiText& UiTextEntry(int n) { return Entry(n, kUiTextCount); }
 
-std::u16string_view Word(TextId text, int language) {
+std::u16string_view Word(TextId text, Language language) {
   const UiText& entry = Entry(static_cast<int>(text), kTextCount);
-  return language == 0 ? entry.japanese : entry.english;
+  return language == Language::japanese ? entry.japanese : entry.english;
 }
 
-std::u16string WordWith(TextId text, int language, std::initializer_list<std::u16string_view> values) {
+std::u16string WordWith(TextId text, Language language, std::initializer_list<std::u16string_view> values) {
   std::u16string filled(Word(text, language));
   char16_t number = u'1';
   for (const std::u16string_view value : values) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/language.h"
 #include "text/text_id.h"
 
 // The interface's texts in both languages, one table keyed by TextId.
@@ -18,7 +19,7 @@ static_assert(static_cast<int>(TextId::bufferOver) + 1 == kUiTextCount);
 inline constexpr int kTextCount = static_cast<int>(TextId::englishChoice) + 1;
 // The design's entry n (0-188); empty outside them.
 const UiText& UiTextEntry(int n);
-// `text` in `language` (0 Japanese, anything else English).
-std::u16string_view Word(TextId text, int language);
+// `text` in `language`.
+std::u16string_view Word(TextId text, Language language);
 // `text` in `language` with "%1", "%2"... replaced by `values` in order.
-std::u16string WordWith(TextId text, int language, std::initializer_list<std::u16string_view> values);
+std::u16string WordWith(TextId text, Language language, std::initializer_list<std::u16string_view> values);

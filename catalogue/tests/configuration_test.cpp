@@ -19,7 +19,7 @@ std::string StatusWith(std::initializer_list<std::pair<int, char>> positions) {
 
 class ConfigurationTest : public testing::Test {
  protected:
-  void SetUp() override { SetCatalogueLanguage(1); }
+  void SetUp() override { SetCatalogueLanguage(Language::english); }
   void Apply(int model, std::string_view function, std::string_view range, const std::string& status = kQuiet) {
     ApplyConfiguration(model, function, range, status, data_, lists_, controls_);
   }
@@ -159,14 +159,14 @@ TEST_F(ConfigurationTest, ListsAreRefilledOnlyWhenSomethingChanged) {
 TEST_F(ConfigurationTest, ALanguageSwitchRefillsTheListsOnce) {
   Apply(kRv7361, "CONT", "600");
   ASSERT_EQ(ModeList().fills, 1);
-  SetCatalogueLanguage(0);
+  SetCatalogueLanguage(Language::japanese);
   lists_.relabel = true;
   Apply(kRv7361, "CONT", "600");
   EXPECT_EQ(ModeList().items, (std::vector<std::u16string>{u"導通", u"ダイオード"}));
   EXPECT_EQ(controls_.Selected(control::kModeList), u"導通");
   Apply(kRv7361, "CONT", "600");
   EXPECT_EQ(ModeList().fills, 2);
-  SetCatalogueLanguage(1);
+  SetCatalogueLanguage(Language::english);
 }
 
 TEST_F(ConfigurationTest, RememberedAcvRangeOnlyWithoutPeak) {

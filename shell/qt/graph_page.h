@@ -9,6 +9,7 @@
 
 #include "recording/graph.h"
 #include "recording/recording_engine.h"
+#include "text/language.h"
 
 class QPainter;
 class QTabBar;
@@ -43,7 +44,7 @@ class CPpgGraph : public QWidget, public GraphPage {
   void CopyGraph();
   // The tab labels in `language` (0 Japanese, 1 English); redraws, since the
   // legend follows the catalogue's language.
-  void Relabel(int language);
+  void Relabel(Language language);
 
   QWidget* Control(int id) const;
 

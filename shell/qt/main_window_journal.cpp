@@ -26,7 +26,7 @@ fs::path AsideName(const fs::path& journal) {
 }
 
 // A text with its "%1" (and "%2") in place.
-std::u16string Numbered(TextId word, int language, std::u16string_view first, std::u16string_view second = {}) {
+std::u16string Numbered(TextId word, Language language, std::u16string_view first, std::u16string_view second = {}) {
   std::u16string text(Word(word, language));
   ReplaceAll(text, u"%1", first);
   ReplaceAll(text, u"%2", second);
@@ -44,7 +44,7 @@ void CQM8000Dlg::OfferRecovery() {
   const fs::path aside = AsideName(journal);
   fs::rename(journal, aside, error);
   if (error) return;
-  const int language = settings_.language;
+  const Language language = LanguageOf(settings_);
   std::optional<RecoveredJournal> recovered;
   ReportingFileErrors([&] { recovered = ReadJournal(aside); });
   if (recovered && recovered->recording.store.Size() == 0 && !recovered->damaged) {

@@ -44,8 +44,8 @@ TEST(UiText, NamesPointAtTheirEntries) {
       {TextId::bufferOver, u"通信エラー。バッファオーバー。", u"Communication Error. Buffer over."},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Word(c.text, 0), c.japanese) << Show(c.english);
-    EXPECT_EQ(Word(c.text, 1), c.english) << Show(c.english);
+    EXPECT_EQ(Word(c.text, Language::japanese), c.japanese) << Show(c.english);
+    EXPECT_EQ(Word(c.text, Language::english), c.english) << Show(c.english);
   }
 }
 
@@ -102,8 +102,8 @@ TEST(UiText, NumberOutsideTheTableGivesEmptyText) {
     EXPECT_TRUE(UiTextEntry(n).english.empty()) << n;
   }
   for (int n : {-1, -189, kTextCount, kTextCount + 1, 1000, INT_MIN, INT_MAX}) {
-    EXPECT_TRUE(Word(static_cast<TextId>(n), 0).empty()) << n;
-    EXPECT_TRUE(Word(static_cast<TextId>(n), 1).empty()) << n;
+    EXPECT_TRUE(Word(static_cast<TextId>(n), Language::japanese).empty()) << n;
+    EXPECT_TRUE(Word(static_cast<TextId>(n), Language::english).empty()) << n;
   }
 }
 
@@ -112,10 +112,8 @@ TEST(UiText, EveryEntryHasBothLanguagesAndWordPicksOne) {
     const UiText& entry = UiTextEntry(n);
     EXPECT_FALSE(entry.japanese.empty()) << n;
     EXPECT_FALSE(entry.english.empty()) << n;
-    EXPECT_EQ(Word(static_cast<TextId>(n), 0), entry.japanese) << n;
-    for (int language : {1, 2, -1}) {
-      EXPECT_EQ(Word(static_cast<TextId>(n), language), entry.english) << n << " " << language;
-    }
+    EXPECT_EQ(Word(static_cast<TextId>(n), Language::japanese), entry.japanese) << n;
+    EXPECT_EQ(Word(static_cast<TextId>(n), Language::english), entry.english) << n;
   }
 }
 
@@ -124,7 +122,7 @@ TEST(UiText, EveryEntryHasBothLanguagesAndWordPicksOne) {
 TEST(UiText, AddedTextsHaveBothLanguagesAndTheSamePlaceholders) {
   for (int n = static_cast<int>(TextId::isFolder); n < kTextCount; ++n) {
     const auto text = static_cast<TextId>(n);
-    const std::u16string_view japanese = Word(text, 0), english = Word(text, 1);
+    const std::u16string_view japanese = Word(text, Language::japanese), english = Word(text, Language::english);
     EXPECT_FALSE(japanese.empty()) << n;
     EXPECT_FALSE(english.empty()) << n;
     if (text != TextId::japaneseChoice && text != TextId::englishChoice) {
