@@ -74,7 +74,7 @@ std::u16string GroupEntryName(int modelIndex, int row, int entry);
 
 // Names that change at run time are derived from these two states on every
 // read, so a reader never sees a half-rewritten name.
-void SetCatalogueLanguage(Language language);  // 0 Japanese, 1 English
+void SetCatalogueLanguage(Language language);
 Language CatalogueLanguage();
 void SetZeroTo20mANaming(bool zeroTo20);  // RV736X status 17
 

@@ -7,5 +7,5 @@
 #include "link/port_refusal.h"
 #include "text/language.h"
 
-// The hint for `refused` in `language` (0 Japanese, anything else English).
+// The hint for `refused` in `language`.
 std::u16string PortRefusalHint(const RefusedPort& refused, Language language);

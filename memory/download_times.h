@@ -6,7 +6,7 @@
 
 #include "text/language.h"
 
-// "%d sec" under a minute, else "%d min %d sec", in `language` (0 Japanese).
+// "%d sec" under a minute, else "%d min %d sec", in `language`.
 std::u16string DurationText(std::int64_t seconds, Language language);
 
 class DownloadTimes {

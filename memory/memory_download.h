@@ -62,7 +62,7 @@ class MemoryDownload {
   void Stop() { stop_ = true; }
 
   MemoryOutcome Outcome() const { return outcome_; }
-  // After a writeError: the error as the user is shown it (0 Japanese).
+  // After a writeError: the error as the user is shown it.
   std::u16string WriteErrorText(Language language) const;
   int Total() const { return total_; }
   int Fetched() const { return fetched_; }

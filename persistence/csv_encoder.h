@@ -19,7 +19,7 @@ struct CsvLosses {
   bool more = false;
 };
 
-// The code page of a CSV file for the interface `language` (0 Japanese):
+// The code page of a CSV file for the interface `language`:
 // the system's, unless the interface is Japanese and the system's code page
 // has no Japanese (a Linux locale or a Windows of another language); then
 // 932, in which a Japanese user's spreadsheet reads it.

@@ -34,7 +34,7 @@ class CFileException : public std::runtime_error {
   Cause cause() const { return cause_; }
   const std::filesystem::path& path() const { return path_; }
   int systemError() const { return systemError_; }
-  // The text shown to the user: 0 Japanese, 1 English.
+  // The text shown to the user.
   std::u16string Message(Language language) const;
 
  private:

@@ -44,8 +44,7 @@ struct JournalStatus {
   std::optional<CFileException> error;  // why it failed
 };
 
-// The message of a failed journal, in the interface language (0 Japanese,
-// 1 English).
+// The message of a failed journal, in the interface language.
 std::u16string JournalFailureMessage(const JournalStatus& status, Language language);
 
 // Keeps the journal of the recording it is given (the window's, or the

@@ -42,7 +42,7 @@ class CPpgGraph : public QWidget, public GraphPage {
   void RedrawGraph() override;
   // The picture with a closed border onto the clipboard as an image.
   void CopyGraph();
-  // The tab labels in `language` (0 Japanese, 1 English); redraws, since the
+  // The tab labels in `language`; redraws, since the
   // legend follows the catalogue's language.
   void Relabel(Language language);
 
