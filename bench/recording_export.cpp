@@ -54,8 +54,8 @@ std::filesystem::path Target() {
   return std::filesystem::temp_directory_path() / ("rv7300s-bench-" + std::to_string(getpid()) + ".csv");
 }
 
-void UseLanguage(int language) {
-  setenv("LC_ALL", language == 0 ? "ja_JP.UTF-8" : "C", 1);
+void UseLanguage(Language language) {
+  setenv("LC_ALL", language == Language::japanese ? "ja_JP.UTF-8" : "C", 1);
   SetCatalogueLanguage(language);
 }
 
@@ -67,7 +67,7 @@ double MaxRssMiB() {
 
 void ExportCsv(benchmark::State& state) {
   const RecordStore& store = FullStore();
-  UseLanguage(static_cast<int>(state.range(0)));
+  UseLanguage(static_cast<Language>(state.range(0)));
   const Settings settings;
   const std::filesystem::path file = Target();
   const double rssBefore = MaxRssMiB();
@@ -81,7 +81,7 @@ void ExportCsv(benchmark::State& state) {
 }
 
 void PlainWrite(benchmark::State& state) {
-  UseLanguage(static_cast<int>(state.range(0)));
+  UseLanguage(static_cast<Language>(state.range(0)));
   std::size_t size = 0;
   WriteRecordingCsv(FullStore(), kMeter, Settings(), [&](std::string_view bytes) { size += bytes.size(); });
   const std::string bytes(size, 'x');

@@ -9,7 +9,7 @@
 
 namespace {
 
-std::atomic<int> language{1};
+std::atomic<Language> language{Language::english};
 std::atomic<bool> zeroTo20{false};
 
 template <typename List>
@@ -32,7 +32,7 @@ const RowDisplay& DisplayOf(Family family, int row) {
 // The current-loop row is named by the meter's mode.
 std::u16string Named(const NamePair& name, const RowDisplay& display) {
   if (zeroTo20 && display.setting == RowSetting::currentLoopMode) return std::u16string(display.mainNameAlternate);
-  return std::u16string(language == 0 ? name.japanese : name.english);
+  return std::u16string(language == Language::japanese ? name.japanese : name.english);
 }
 
 }  // namespace
@@ -178,8 +178,8 @@ std::u16string GroupEntryName(int modelIndex, int row, int entry) {
   return Named(named.name, DisplayOf(family, FindFunction(family, named.token).value_or(-1)));
 }
 
-void SetCatalogueLanguage(int value) { language = value; }
-int CatalogueLanguage() { return language; }
+void SetCatalogueLanguage(Language value) { language = value; }
+Language CatalogueLanguage() { return language; }
 void SetZeroTo20mANaming(bool value) { zeroTo20 = value; }
 
 std::u16string LongName(Family family, int row) {
@@ -203,4 +203,6 @@ bool MeasuresVoltage(Family family, int row) { return DisplayOf(family, row).vol
 
 std::u16string UiWord(TextId text) { return std::u16string(Word(text, language)); }
 
-std::u16string InLanguage(const NamePair& name) { return std::u16string(language == 0 ? name.japanese : name.english); }
+std::u16string InLanguage(const NamePair& name) {
+  return std::u16string(language == Language::japanese ? name.japanese : name.english);
+}

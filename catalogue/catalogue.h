@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "catalogue/catalogue_tables.h"
+#include "text/language.h"
 #include "text/text_id.h"
 
 // RV732X is kRv7321-kRv7326, RV734X kRv7341-kRv734x, RV736X from kRv7361 on
@@ -81,8 +82,8 @@ std::u16string GroupEntryName(int modelIndex, int row, int entry);
 
 // Names that change at run time are derived from these two states on every
 // read, so a reader never sees a half-rewritten name.
-void SetCatalogueLanguage(int language);  // 0 Japanese, 1 English
-int CatalogueLanguage();
+void SetCatalogueLanguage(Language language);
+Language CatalogueLanguage();
 void SetZeroTo20mANaming(bool zeroTo20);  // RV736X status 17
 
 std::u16string LongName(Family family, int row);

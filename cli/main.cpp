@@ -101,7 +101,7 @@ int Identify(std::vector<std::string> args) {
   const int result = port ? ProbePort(*port) : ScanForMeter();
   if (result != 0) {
     if (const auto refused = LastRefusedPort()) {
-      std::cerr << "rv7300s-cli: " << Utf16ToUtf8(PortRefusalHint(*refused, 1)) << '\n';  // in English
+      std::cerr << "rv7300s-cli: " << Utf16ToUtf8(PortRefusalHint(*refused, Language::english)) << '\n';  // in English
     } else {
       std::cerr << "rv7300s-cli: no meter answered" << (port ? " on COM" + std::to_string(*port) : "") << '\n';
     }

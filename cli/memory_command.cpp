@@ -69,7 +69,7 @@ int MemoryCommand(const std::vector<std::string>& args) {
     if (options.Take(option, value) != OptionRead::taken) return Usage("bad option " + option + " " + value);
   }
   const std::optional<int> port = options.port;
-  const int language = options.language.value_or(JapaneseUserLocale() ? 0 : 1);
+  const Language language = options.language.value_or(UserLanguage());
   const int decimal = options.decimal.value_or(0), separator = options.separator.value_or(0);
   if (const int error = CommaTwiceError(decimal, separator)) return error;
   const std::filesystem::path file = args[0];
@@ -109,8 +109,8 @@ int MemoryCommand(const std::vector<std::string>& args) {
   window.onMessage = [&](int n, std::intptr_t parameter) {
     if (n != memory_message::kProgress) return;
     const int fetched = static_cast<int>(parameter);
-    times.Update(fetched, download.Total(), download.SecondsSinceReaderStart(), download.SecondsSinceStart(), 1,
-                 remaining, elapsed);
+    times.Update(fetched, download.Total(), download.SecondsSinceReaderStart(), download.SecondsSinceStart(),
+                 Language::english, remaining, elapsed);
     std::cerr << fetched << " / " << download.Total();
     if (!remaining.empty()) std::cerr << ", " << Utf16ToUtf8(remaining) << " remaining";
     std::cerr << '\n';

@@ -89,7 +89,7 @@ int MonitorCommand(std::vector<std::string> args) {
     }
   }
   const std::optional<int> port = options.port;
-  SetCatalogueLanguage(1);
+  SetCatalogueLanguage(Language::english);
   EnumerateComPorts();
 
   HeadlessMonitor monitor([port] { return (port ? ProbePort(*port) : ScanForMeter()) == 0; });

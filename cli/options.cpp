@@ -19,6 +19,12 @@ std::optional<int> Choice(const std::string& value, std::initializer_list<const 
   return std::nullopt;
 }
 
+std::optional<Language> LanguageChoice(const std::string& value) {
+  if (value == "ja") return Language::japanese;
+  if (value == "en") return Language::english;
+  return std::nullopt;
+}
+
 std::optional<int> Port(const std::string& value) {
   const std::optional<int> number = ParseDecimal(value);
   if (!number || *number < kFirstComPort || *number > kLastComPort) return std::nullopt;
@@ -32,14 +38,14 @@ SharedOptions::SharedOptions(std::initializer_list<SharedOption> taken) {
 }
 
 OptionRead SharedOptions::Take(const std::string& option, const std::string& value) {
-  auto read = [&](SharedOption which, std::optional<int>& field, std::optional<int> parsed) {
+  auto read = [&]<typename T>(SharedOption which, std::optional<T>& field, std::optional<T> parsed) {
     if (!takes_[static_cast<std::size_t>(which)]) return OptionRead::other;
     if (!parsed) return OptionRead::refused;
     field = parsed;
     return OptionRead::taken;
   };
   if (option == "--port") return read(SharedOption::port, port, Port(value));
-  if (option == "--language") return read(SharedOption::language, language, Choice(value, {"ja", "en"}));
+  if (option == "--language") return read(SharedOption::language, language, LanguageChoice(value));
   if (option == "--decimal") return read(SharedOption::decimal, decimal, Choice(value, {".", ","}));
   if (option == "--separator") return read(SharedOption::separator, separator, Choice(value, {",", ";"}));
   return OptionRead::other;

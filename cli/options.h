@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "text/language.h"
+
 enum class SharedOption { port, language, decimal, separator };
 inline constexpr std::size_t kSharedOptionCount = 4;
 
@@ -26,7 +28,7 @@ class SharedOptions {
   OptionRead Take(const std::string& option, const std::string& value);
 
   std::optional<int> port;       // kFirstComPort to kLastComPort
-  std::optional<int> language;   // `ja` 0, `en` 1
+  std::optional<Language> language;
   std::optional<int> decimal;    // `.` 0, `,` 1
   std::optional<int> separator;  // `,` 0, `;` 1
 

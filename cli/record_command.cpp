@@ -160,7 +160,7 @@ bool Taken(const fs::path& path) {
 // run that could keep nothing safe does not start).  A recording never
 // goes over a file, nor a CSV without --force, nor the journal over one
 // that an earlier run left with its records.
-bool ClaimOutputs(const RecordOptions& options, RecordingJournal& journal, int language) {
+bool ClaimOutputs(const RecordOptions& options, RecordingJournal& journal, Language language) {
   const fs::path& out = options.out;
   const fs::path folder = out.parent_path().empty() ? "." : out.parent_path();
   std::error_code error;
@@ -344,7 +344,7 @@ void RecordRun::ShowStatus() {
   const JournalStatus journal = recorder_.journal.Status();
   if (!journalFailureTold_ && journal.failed) {
     journalFailureTold_ = true;
-    const int language = recorder_.settings.language;
+    const Language language = LanguageOf(recorder_.settings);
     status_.Say("rv7300s-cli: " + Utf16ToUtf8(journal.error->Message(language)) + " " +
                 recorder_.journal.File().string() + " holds " + std::to_string(journal.records) +
                 " records; the records after them are only in memory until " + options_.out.string() +
@@ -407,7 +407,7 @@ std::string WhereTheRecordsAre(HeadlessRecorder& r, const CException& failure) {
 
 // The recording file (and the CSV), then the journal goes.  False when
 // there is nothing to write or a file could not be written.
-bool Save(HeadlessRecorder& r, const RecordOptions& options, StatusLine& status, int language) {
+bool Save(HeadlessRecorder& r, const RecordOptions& options, StatusLine& status, Language language) {
   RecordStore& store = r.store;
   if (store.recordCount() == 0) {
     r.journal.Discard();  // it holds nothing
@@ -456,10 +456,10 @@ int RecordCommand(const std::vector<std::string>& args) {
   if (options->csv && (SameFile(*options->csv, options->out) || SameFile(*options->csv, journalFile))) {
     return Usage("--csv " + options->csv->string() + " is the recording's own file");
   }
-  const int language = JapaneseUserLocale() ? 0 : 1;
+  const Language language = UserLanguage();
   SetCatalogueLanguage(language);
   Settings settings = options->settings;
-  settings.language = language;
+  SetLanguage(settings, language);
   EnumerateComPorts();
 
   HeadlessRecorder recorder(journalFile, settings, Scanner(options->port), options->reconnect);

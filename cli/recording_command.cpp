@@ -22,10 +22,9 @@
 
 namespace {
 
-int UserLanguage() { return JapaneseUserLocale() ? 0 : 1; }
 
 // The whole file, or nothing with the message the window would show.
-std::optional<Recording> Read(const std::string& file, int language) {
+std::optional<Recording> Read(const std::string& file, Language language) {
   Recording recording;
   try {
     const RecordingCheck check = ReadRecordingFile(file, recording);
@@ -92,7 +91,7 @@ class InfoOutput {
 int InfoCommand(std::vector<std::string> args) {
   InfoOutput out(TakeJsonOption(args));
   if (args.size() != 1) return UsageError("info", "info takes one file");
-  const int language = UserLanguage();
+  const Language language = UserLanguage();
   SetCatalogueLanguage(language);
   const std::optional<Recording> read = Read(args[0], language);
   if (!read) return 1;
@@ -154,7 +153,7 @@ int ExportCommand(const std::vector<std::string>& args) {
     std::cerr << "rv7300s-cli: " << out.string() << " exists; --force replaces it\n";
     return 1;
   }
-  const int shownLanguage = options.language.value_or(UserLanguage());
+  const Language shownLanguage = options.language.value_or(UserLanguage());
   SetCatalogueLanguage(shownLanguage);
   std::optional<Recording> read = Read(args[0], shownLanguage);
   if (!read) return 1;

@@ -36,7 +36,7 @@ int RecoverCommand(const std::vector<std::string>& args) {
   } else {
     return Usage(journal + " does not end in " + std::string(kJournalExtension) + ": give the file to write");
   }
-  const int language = JapaneseUserLocale() ? 0 : 1;
+  const Language language = UserLanguage();
   SetCatalogueLanguage(language);
   std::error_code error;
   if (std::filesystem::exists(std::filesystem::symlink_status(out, error))) {

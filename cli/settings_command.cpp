@@ -20,7 +20,7 @@ std::string Shown(const ArchiveRect& r) {
 }
 
 int Show(const std::filesystem::path& file) {
-  const int language = JapaneseUserLocale() ? 0 : 1;
+  const Language language = UserLanguage();
   try {
     CFile input(file, CFile::Mode::read);
     CArchive archive(input, CArchive::Mode::load);

@@ -25,7 +25,7 @@ class Holding {
 ExcelPaste::ExcelPaste(ExcelPasteEnvironment environment)
     : env_(std::move(environment)), thread_(env_.window, env_.clocks, [this] { return Wait(); }) {}
 
-void ExcelPaste::Create(int language) {
+void ExcelPaste::Create(Language language) {
   Relabel(language);
   const Settings& s = env_.settings;
   env_.controls.SelectListItem(kIntervalList, std::clamp(s.excelIntervalIndex, 0, 12));
@@ -35,7 +35,7 @@ void ExcelPaste::Create(int language) {
   SetDetachedControls();
 }
 
-void ExcelPaste::Relabel(int language) {
+void ExcelPaste::Relabel(Language language) {
   language_ = language;
   const std::pair<int, TextId> texts[] = {{kOpen, TextId::excelOpen},
                                           {kByReturn, TextId::byReturnKey},

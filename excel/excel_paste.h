@@ -12,6 +12,7 @@
 #include "excel/take_in_thread.h"
 #include "live/published_reading.h"
 #include "persistence/settings.h"
+#include "text/language.h"
 #include "window/controls.h"
 #include "window/window.h"
 
@@ -34,8 +35,8 @@ class ExcelPaste {
 
   // The window's first showing: lists, texts, and everything but the Open
   // button disabled.
-  void Create(int language);
-  void Relabel(int language);
+  void Create(Language language);
+  void Relabel(Language language);
 
   // The Open button, after the opening question: a new or running
   // document (file empty), or the file chosen.  Shows "not found" itself.
@@ -75,7 +76,7 @@ class ExcelPaste {
   TakeInThread thread_;
   std::unique_ptr<SpreadsheetProgram> program_;
   std::u16string version_;
-  int language_ = 1;
+  Language language_ = Language::english;
   int rowCounter_ = 0;
   int runCount_ = 0;
   bool intervalRunning_ = false;

@@ -11,8 +11,8 @@
 #include "link/identification.h"
 #include "live/monitor_panel.h"
 #include "live/port_refusal_hint.h"
-#include "text/added_texts.h"
 #include "text/text_id.h"
+#include "text/ui_text.h"
 
 namespace {
 
@@ -24,8 +24,6 @@ bool Send(const char* command) {
 }
 
 std::u16string FirmwareMessage() { return Filled(UiWord(TextId::firmwareNotSupported), kOldestSupportedVersion); }
-
-std::u16string UiWordOf(AddedText text) { return std::u16string(Word(text, CatalogueLanguage())); }
 
 }  // namespace
 
@@ -125,10 +123,10 @@ void ConnectionController::ShowIdentity(int modelIndex) {
 void ConnectionController::SetMeterButtons(int modelIndex, bool enabled) {
   for (const int id : {control::kRelButton, control::kFilterButton}) env_.controls.Enable(id, enabled);
   // A run that waited for its meter is still on: no second one, no manual sample.
-  for (const int id : {control::kRecordStart, control::kRecordManual}) {
+  for (const int id : {record_control::kStart, record_control::kManual}) {
     env_.controls.Enable(id, enabled && !env_.hooks.IsRecording());
   }
-  if (!enabled) env_.controls.Enable(control::kRecordStop, false);
+  if (!enabled) env_.controls.Enable(record_control::kStop, false);
   const ModelTraits& model = ModelTraitsOf(modelIndex);
   const std::pair<int, bool> buttons[] = {{control::kPeakButton, model.peakButton},
                                           {control::kClearButton, model.clearButton},
@@ -231,9 +229,9 @@ void ConnectionController::WaitForMeter() {
   if (waitingRun_ || !env_.hooks.IsRecording()) return;
   if (env_.autoConnect() && env_.continueRecording()) {
     waitingRun_ = ConditionsNow();
-    Report(UiWordOf(AddedText::meterSilentWaiting));
+    Report(UiWord(TextId::meterSilentWaiting));
   } else {
-    Report(WordWith(AddedText::recordingEnded, CatalogueLanguage(), {UiWordOf(AddedText::meterSilent)}));
+    Report(WordWith(TextId::recordingEnded, CatalogueLanguage(), {UiWord(TextId::meterSilent)}));
   }
 }
 
@@ -282,14 +280,14 @@ void ConnectionController::OnRunCheckTimer() {
   }
   waitingRun_.reset();
   env_.hooks.ResumeRecording();
-  Report(UiWordOf(AddedText::recordingGoesOn));
+  Report(UiWord(TextId::recordingGoesOn));
 }
 
 void ConnectionController::EndWaitingRun(const std::u16string& why) {
   waitingRun_.reset();
   checkingRun_ = false;
   env_.hooks.EndWaitingRecording(why);
-  Report(WordWith(AddedText::recordingEnded, CatalogueLanguage(), {why}));
+  Report(WordWith(TextId::recordingEnded, CatalogueLanguage(), {why}));
 }
 
 void ConnectionController::Report(std::u16string_view text) {

@@ -15,13 +15,8 @@
 #include "link/recheck_thread.h"
 #include "live/acquisition.h"
 #include "live/run_resumption.h"
+#include "window/app_messages.h"
 #include "window/event_log.h"
-
-namespace app_message {
-// The re-check found the meter's port there but refused (no right to it, or
-// held by another program): the window tells the user the fix.
-inline constexpr int kPortRefused = 30;
-}  // namespace app_message
 
 namespace timer {
 // After a reconnection that gave a waiting run's state back to the meter:

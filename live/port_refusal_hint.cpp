@@ -2,12 +2,12 @@
 
 #include "base/text_helpers.h"
 #include "base/utf16.h"
-#include "text/added_texts.h"
+#include "text/ui_text.h"
 
-std::u16string PortRefusalHint(const RefusedPort& refused, int language) {
-  AddedText text = AddedText::portDenied;
+std::u16string PortRefusalHint(const RefusedPort& refused, Language language) {
+  TextId text = TextId::portDenied;
   if (refused.refusal == PortRefusal::busy) {
-    text = refused.holder.empty() ? AddedText::portBusy : AddedText::portBusyBy;
+    text = refused.holder.empty() ? TextId::portBusy : TextId::portBusyBy;
   }
   std::u16string hint(Word(text, language));
   ReplaceAll(hint, u"%1", Utf8ToUtf16(refused.device));

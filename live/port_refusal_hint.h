@@ -5,6 +5,7 @@
 #include <string>
 
 #include "link/port_refusal.h"
+#include "text/language.h"
 
-// The hint for `refused` in `language` (0 Japanese, anything else English).
-std::u16string PortRefusalHint(const RefusedPort& refused, int language);
+// The hint for `refused` in `language`.
+std::u16string PortRefusalHint(const RefusedPort& refused, Language language);

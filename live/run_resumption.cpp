@@ -6,7 +6,8 @@
 #include "catalogue/configuration_commands.h"
 #include "catalogue/model_traits.h"
 #include "link/commands.h"
-#include "text/added_texts.h"
+#include "text/ui_text.h"
+#include "window/headless_controls.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ std::optional<std::string> SettingCommand(const RunConditions& run, const _MONIT
   return std::nullopt;
 }
 
-std::u16string Ended(AddedText change, std::initializer_list<std::u16string_view> values = {}) {
+std::u16string Ended(TextId change, std::initializer_list<std::u16string_view> values = {}) {
   return WordWith(change, CatalogueLanguage(), values);
 }
 
@@ -100,21 +101,20 @@ std::vector<std::string> RestoreCommands(const RunConditions& run, const _MONITO
 
 std::optional<std::u16string> ChangeOf(const RunConditions& run, const RunConditions& now) {
   if (now.modelIndex != run.modelIndex || now.serialNumber != run.serialNumber) {
-    return Ended(AddedText::anotherMeter,
-                 {Utf8ToUtf16(ModelNameOr(now.modelIndex, "?")), Utf8ToUtf16(now.serialNumber)});
+    return Ended(TextId::anotherMeter, {Utf8ToUtf16(ModelNameOr(now.modelIndex, "?")), Utf8ToUtf16(now.serialNumber)});
   }
-  if (!now.configured) return Ended(AddedText::configurationUnread);
+  if (!now.configured) return Ended(TextId::configurationUnread);
   const Family family = ModelTraitsOf(now.modelIndex).family;
-  if (now.function != run.function) return Ended(AddedText::functionNow, {FunctionName(now.modelIndex, now.function)});
+  if (now.function != run.function) return Ended(TextId::functionNow, {FunctionName(now.modelIndex, now.function)});
   auto mode = [&](bool RunConditions::*on, std::u16string_view name) -> std::optional<std::u16string> {
     if (now.*on == run.*on) return std::nullopt;
-    return Ended(now.*on ? AddedText::modeNowOn : AddedText::modeNowOff, {name});
+    return Ended(now.*on ? TextId::modeNowOn : TextId::modeNowOff, {name});
   };
   // PEAK first: its ranges are another set, whose columns do not compare.
   if (auto peak = mode(&RunConditions::peak, UiWord(TextId::peakButton))) return peak;
   if (now.autoRange != run.autoRange || (!now.autoRange && now.range != run.range)) {
     const RangeSetKind set = RangeSetFor(now.modelIndex, now.peak);
-    return Ended(AddedText::rangeNow, {RangeName(family, now.function, set, now.autoRange ? 0 : now.range)});
+    return Ended(TextId::rangeNow, {RangeName(family, now.function, set, now.autoRange ? 0 : now.range)});
   }
   const std::pair<bool RunConditions::*, std::u16string> modes[] = {
       {&RunConditions::rel, std::u16string(ModelTraitsOf(now.modelIndex).relLabel)},
@@ -123,6 +123,6 @@ std::optional<std::u16string> ChangeOf(const RunConditions& run, const RunCondit
   for (const auto& [on, name] : modes) {
     if (auto changed = mode(on, name)) return changed;
   }
-  if (now.settingValue != run.settingValue) return Ended(AddedText::settingNow, {SettingName(now)});
+  if (now.settingValue != run.settingValue) return Ended(TextId::settingNow, {SettingName(now)});
   return std::nullopt;
 }

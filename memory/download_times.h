@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 
-// "%d sec" under a minute, else "%d min %d sec", in `language` (0 Japanese).
-std::u16string DurationText(std::int64_t seconds, int language);
+#include "text/language.h"
+
+// "%d sec" under a minute, else "%d min %d sec", in `language`.
+std::u16string DurationText(std::int64_t seconds, Language language);
 
 class DownloadTimes {
  public:
@@ -14,7 +16,7 @@ class DownloadTimes {
   // Memory `fetched` of `total` has arrived, `sinceReaderStart` whole
   // seconds after the reader started and `sinceOk` after OK.  The labels
   // change once a second; the last memory ends the remaining time at 0.
-  void Update(int fetched, int total, std::int64_t sinceReaderStart, std::int64_t sinceOk, int language,
+  void Update(int fetched, int total, std::int64_t sinceReaderStart, std::int64_t sinceOk, Language language,
               std::u16string& remaining, std::u16string& elapsed);
 
  private:

@@ -10,6 +10,7 @@
 #include "memory/download_times.h"
 #include "memory/memory_download.h"
 #include "persistence/settings.h"
+#include "text/language.h"
 #include "text/text_id.h"
 #include "window/controls.h"
 #include "window/window.h"
@@ -54,7 +55,7 @@ struct MemoryDialogEnvironment {
   AppMessages& messages;  // the dialog's own: the download reports there
   MessageBoxes& boxes;
   Settings& settings;  // memFolder, memFileName, decimalSymbol, listSeparator
-  int language;        // 0 Japanese, 1 English
+  Language language;
 };
 
 class MemoryDownloadDialog {

@@ -65,7 +65,7 @@ MemoryDownload::StartResult MemoryDownload::Start(MemoryDownloadSetup setup) {
   return StartResult::started;
 }
 
-std::u16string MemoryDownload::WriteErrorText(int language) const {
+std::u16string MemoryDownload::WriteErrorText(Language language) const {
   return writeError_ ? writeError_->Message(language) : std::u16string();
 }
 

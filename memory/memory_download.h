@@ -17,17 +17,8 @@
 #include "memory/memory_ring.h"
 #include "persistence/file_exception.h"
 #include "persistence/replace_file.h"
+#include "text/language.h"
 #include "window/window.h"
-
-namespace memory_message {
-inline constexpr int kStart = 15;         // parameter: how many memories are present
-inline constexpr int kProgress = 16;      // parameter: how many have been fetched
-inline constexpr int kRingFill = 17;      // parameter: the ring's fill count
-inline constexpr int kReaderEnd = 18;     // parameter: 1 when every fetch succeeded
-inline constexpr int kWriterEnd = 19;     // the download is over; Outcome() tells how
-inline constexpr int kFileError = 20;     // the file cannot be created; nothing was fetched
-inline constexpr int kNothingSaved = 21;  // the memory is empty; no file was written
-}  // namespace memory_message
 
 // Firmware from this version on answers the memory check; older firmware
 // is taken to hold all 400 memories.
@@ -71,8 +62,8 @@ class MemoryDownload {
   void Stop() { stop_ = true; }
 
   MemoryOutcome Outcome() const { return outcome_; }
-  // After a writeError: the error as the user is shown it (0 Japanese).
-  std::u16string WriteErrorText(int language) const;
+  // After a writeError: the error as the user is shown it.
+  std::u16string WriteErrorText(Language language) const;
   int Total() const { return total_; }
   int Fetched() const { return fetched_; }
   // Whole seconds since Start(), and since the reader began fetching.

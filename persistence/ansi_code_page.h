@@ -7,12 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "text/language.h"
+
 inline constexpr int kJapaneseCodePage = 932;
 inline constexpr int kUtf8CodePage = 65001;
 
 // Whether the user's locale is Japanese (LC_ALL, LC_CTYPE or LANG, the
 // first one set, beginning with "ja"; the user interface language on Windows).
 bool JapaneseUserLocale();
+// The interface language that locale asks for.
+Language UserLanguage();
 
 // The system's code page: on Linux 932 where the user's locale is
 // Japanese, else 1252.

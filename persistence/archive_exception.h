@@ -6,6 +6,7 @@
 #include <string>
 
 #include "persistence/exception.h"
+#include "text/text_id.h"
 
 class CArchiveException : public CException {
  public:
@@ -16,13 +17,13 @@ class CArchiveException : public CException {
   CArchiveException(Cause cause, const std::filesystem::path& path);
 
   Cause cause() const { return cause_; }
-  std::u16string Message(int language) const override;
+  std::u16string Message(Language language) const override;
 
  private:
   Cause cause_;
 };
 
 // A path as shown in messages: the file's own name for it, or "an unnamed file".
-std::u16string PathForMessage(const std::filesystem::path& path, int language);
+std::u16string PathForMessage(const std::filesystem::path& path, Language language);
 // `text` with its "%1" replaced by the path as shown in messages.
-std::u16string FormatWithPath(const char16_t* text, const std::filesystem::path& path, int language);
+std::u16string FormatWithPath(TextId text, const std::filesystem::path& path, Language language);

@@ -4,7 +4,7 @@
 
 #include "base/text_helpers.h"
 #include "persistence/csv_field.h"
-#include "text/added_texts.h"
+#include "text/ui_text.h"
 
 namespace {
 
@@ -27,12 +27,12 @@ void ReplaceFirst(std::u16string& text, std::u16string_view placeholder, std::u1
 
 }  // namespace
 
-int CsvCodePage(int language, int systemCodePage) {
+int CsvCodePage(Language language, int systemCodePage) {
   const bool holdsJapanese = systemCodePage == kJapaneseCodePage || systemCodePage == kUtf8CodePage;
-  return language == 0 && !holdsJapanese ? kJapaneseCodePage : systemCodePage;
+  return language == Language::japanese && !holdsJapanese ? kJapaneseCodePage : systemCodePage;
 }
 
-CsvEncoder::CsvEncoder(int language, int systemCodePage) : encoder_(CsvCodePage(language, systemCodePage)) {
+CsvEncoder::CsvEncoder(Language language, int systemCodePage) : encoder_(CsvCodePage(language, systemCodePage)) {
   losses_.codePage = encoder_.CodePage();
 }
 
@@ -65,12 +65,12 @@ void CsvEncoder::Note(std::u16string_view text) {
   }
 }
 
-std::u16string CsvLossesMessage(const CsvLosses& losses, int language) {
+std::u16string CsvLossesMessage(const CsvLosses& losses, Language language) {
   if (losses.texts.empty()) return {};
   std::u16string texts;
   for (const std::u16string& text : losses.texts) texts += (texts.empty() ? u"" : u"\n") + text;
-  if (losses.more) texts += u"\n" + std::u16string(Word(AddedText::csvUnwritableMore, language));
-  std::u16string message(Word(AddedText::csvUnwritable, language));
+  if (losses.more) texts += u"\n" + std::u16string(Word(TextId::csvUnwritableMore, language));
+  std::u16string message(Word(TextId::csvUnwritable, language));
   ReplaceFirst(message, u"%1", CodePageName(losses.codePage));
   ReplaceFirst(message, u"%2", texts);
   return message;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "persistence/ansi_code_page.h"
+#include "text/language.h"
 
 struct CsvLosses {
   int codePage = 0;
@@ -18,15 +19,15 @@ struct CsvLosses {
   bool more = false;
 };
 
-// The code page of a CSV file for the interface `language` (0 Japanese):
+// The code page of a CSV file for the interface `language`:
 // the system's, unless the interface is Japanese and the system's code page
 // has no Japanese (a Linux locale or a Windows of another language); then
 // 932, in which a Japanese user's spreadsheet reads it.
-int CsvCodePage(int language, int systemCodePage);
+int CsvCodePage(Language language, int systemCodePage);
 
 class CsvEncoder {
  public:
-  explicit CsvEncoder(int language, int systemCodePage = AnsiCodePage());
+  explicit CsvEncoder(Language language, int systemCodePage = AnsiCodePage());
 
   // Appends `field` to `line` by the CSV field rule (csv_field.h), after
   // `separator` unless it is the line's first.
@@ -46,4 +47,4 @@ class CsvEncoder {
 
 // Tells in `language` which texts the code page could not hold; empty when
 // there were none.
-std::u16string CsvLossesMessage(const CsvLosses& losses, int language);
+std::u16string CsvLossesMessage(const CsvLosses& losses, Language language);

@@ -7,11 +7,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "text/language.h"
+
 class CException : public std::runtime_error {
  public:
   const std::filesystem::path& path() const { return path_; }
-  // The text shown to the user: 0 Japanese, 1 English.
-  virtual std::u16string Message(int language) const = 0;
+  // The text shown to the user.
+  virtual std::u16string Message(Language language) const = 0;
 
  protected:
   // `description`: the English text what() returns.

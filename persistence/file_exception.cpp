@@ -4,8 +4,7 @@
 
 #include "base/utf16.h"
 #include "persistence/archive_exception.h"
-#include "persistence/localized_text.h"
-#include "text/added_texts.h"
+#include "text/ui_text.h"
 
 namespace {
 
@@ -38,34 +37,34 @@ CFileException::Cause CauseOf(int error) {
   }
 }
 
-// Indexed by cause, up to hardIO; the later ones are added texts.
-constexpr LocalizedText kTexts[] = {
-    {u"%1 へのアクセス中にエラーが発生しました。", u"An error occurred while accessing %1."},
-    {u"%1 が見つかりません。", u"%1 was not found."},
-    {u"%1 へのアクセスが拒否されました。", u"Access to %1 was denied."},
-    {u"%1 を書き込む空き領域がディスクにありません。", u"There is no space left on the disk to write %1."},
-    {u"%1 の読み書き中にハードウェアのエラーが発生しました。", u"A hardware I/O error occurred while accessing %1."},
-};
-
-std::u16string TextOf(CFileException::Cause cause, int language) {
+TextId TextOf(CFileException::Cause cause) {
   using Cause = CFileException::Cause;
   switch (cause) {
+    case Cause::generic:
+      return TextId::fileError;
+    case Cause::fileNotFound:
+      return TextId::fileNotFound;
+    case Cause::accessDenied:
+      return TextId::fileAccessDenied;
+    case Cause::diskFull:
+      return TextId::diskFull;
+    case Cause::hardIO:
+      return TextId::hardwareError;
     case Cause::isFolder:
-      return std::u16string(Word(AddedText::isFolder, language));
+      return TextId::isFolder;
     case Cause::notRegularFile:
-      return std::u16string(Word(AddedText::notRegularFile, language));
+      return TextId::notRegularFile;
     case Cause::othersLink:
-      return std::u16string(Word(AddedText::othersLink, language));
+      return TextId::othersLink;
     case Cause::exists:
-      return std::u16string(Word(AddedText::fileExists, language));
-    default:
-      return kTexts[static_cast<int>(cause)].In(language);
+      return TextId::fileExists;
   }
+  return TextId::fileError;
 }
 
 std::string Description(CFileException::Cause cause, const std::filesystem::path& path, int systemError) {
   if (systemError != 0) return path.string() + ": " + std::strerror(systemError);
-  return Utf16ToUtf8(FormatWithPath(TextOf(cause, 1).c_str(), path, 1));
+  return Utf16ToUtf8(FormatWithPath(TextOf(cause), path, Language::english));
 }
 
 }  // namespace
@@ -77,6 +76,6 @@ CFileException CFileException::FromErrno(const std::filesystem::path& path, int 
   return CFileException(CauseOf(error), path, error);
 }
 
-std::u16string CFileException::Message(int language) const {
-  return FormatWithPath(TextOf(cause_, language).c_str(), path(), language);
+std::u16string CFileException::Message(Language language) const {
+  return FormatWithPath(TextOf(cause_), path(), language);
 }

@@ -32,7 +32,7 @@ class CFileException : public CException {
 
   Cause cause() const { return cause_; }
   int systemError() const { return systemError_; }
-  std::u16string Message(int language) const override;
+  std::u16string Message(Language language) const override;
 
  private:
   Cause cause_;

@@ -65,6 +65,12 @@ std::optional<std::int32_t> ReadLanguageFile(const std::filesystem::path& progra
   return line == "Japanese" ? 0 : 1;
 }
 
+Language LanguageOf(const Settings& settings) {
+  return settings.language == 0 ? Language::japanese : Language::english;
+}
+
+void SetLanguage(Settings& settings, Language language) { settings.language = language == Language::japanese ? 0 : 1; }
+
 void ApplyStartupSettings(Settings& settings, const SettingsReadResult& read, const StartupContext& context) {
   if (!read.settingsLoaded) {
     settings.windowRect = context.ownWindowRect;

@@ -11,6 +11,7 @@
 #include "base/models.h"
 #include "base/version.h"
 #include "persistence/archive.h"
+#include "text/language.h"
 
 inline constexpr std::u16string_view kSettingsVersionText = kVersionText;
 inline constexpr std::int32_t kSettingsVersionNumber = 21100;
@@ -65,6 +66,11 @@ struct Settings {
 
   bool operator==(const Settings&) const = default;
 };
+
+// The interface language the settings name: the file's 0 is Japanese, any
+// other value English.
+Language LanguageOf(const Settings& settings);
+void SetLanguage(Settings& settings, Language language);
 
 // Calls visit(name, field) for every field, in file order.
 template <typename S, typename Visit>

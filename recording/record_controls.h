@@ -1,20 +1,13 @@
-// Control ids of the record panel of the main window and of the record
-// pages (each page is a window of its own, so ids repeat across pages).
+// Control ids of the record pages, beside those of the record panel of the
+// main window (window/controls.h).  Each page is a window of its own with
+// its own Controls, so its ids may repeat those of another page or of the
+// main window by design.
 #pragma once
 
+#include "window/app_messages.h"
+#include "window/controls.h"
+
 namespace record_control {
-// Main window.
-inline constexpr int kStart = 1029;
-inline constexpr int kStop = 1031;
-inline constexpr int kManual = 1032;
-inline constexpr int kGraphCopy = 1034;
-inline constexpr int kSave = 1036;
-inline constexpr int kClear = 1038;
-inline constexpr int kExcel = 1095;
-inline constexpr int kStartTime = 1081;
-inline constexpr int kStopTime = 1082;
-inline constexpr int kStartLabel = 1143;
-inline constexpr int kStopLabel = 1144;
 // Record list page.
 inline constexpr int kList = 1033;
 inline constexpr int kJump = 1035;
@@ -51,8 +44,3 @@ inline constexpr int kTempHumidLabel = 1138;
 inline constexpr int kIntervalLabel = 1139;
 inline constexpr int kDataCountLabel = 1140;
 }  // namespace record_control
-
-namespace app_message {
-inline constexpr int kManualSample = 5;
-inline constexpr int kShowPage = 22;  // parameter: the page
-}  // namespace app_message

@@ -15,8 +15,8 @@
 #include "recording/record_info_page.h"
 #include "recording/record_rendering.h"
 #include "recording/time_texts.h"
-#include "text/added_texts.h"
 #include "text/text_id.h"
+#include "text/ui_text.h"
 
 namespace {
 
@@ -388,7 +388,7 @@ void RecordingEngine::OnClear() {
 bool RecordingEngine::ClearAllConfirmed() {
   const std::int32_t count = env_.store.recordCount();
   if (saved || count == 0) return true;
-  std::u16string question(Word(AddedText::clearUnsavedRecords, CatalogueLanguage()));
+  std::u16string question(Word(TextId::clearUnsavedRecords, CatalogueLanguage()));
   ReplaceAll(question, u"%1", NumberText(count));
   return env_.boxes.Ask(question, MessageIcon::warning, MessageButtons::yesNo) == MessageAnswer::yes;
 }

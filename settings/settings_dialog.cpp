@@ -8,7 +8,6 @@
 #include "catalogue/catalogue_tables.h"
 #include "catalogue/model_traits.h"
 #include "settings/settings_controls.h"
-#include "text/added_texts.h"
 #include "text/ui_text.h"
 
 namespace {
@@ -64,14 +63,12 @@ std::optional<long long> IntegerIn(std::u16string_view text) {
 }
 
 // The system's standard texts of the checks; English where the interface is.
-std::u16string NotAnInteger(int language) { return language == 0 ? u"整数を入力してください。" : u"Enter an integer."; }
-std::u16string OutOfRange(int language, int low, int high) {
-  return language == 0 ? NumberText(low) + u" から " + NumberText(high) + u" までの整数を入力してください。"
-                       : u"Enter an integer between " + NumberText(low) + u" and " + NumberText(high) + u".";
+std::u16string NotAnInteger(Language language) { return std::u16string(Word(TextId::enterInteger, language)); }
+std::u16string OutOfRange(Language language, int low, int high) {
+  return WordWith(TextId::enterIntegerBetween, language, {NumberText(low), NumberText(high)});
 }
-std::u16string TooLong(int language, int limit) {
-  return language == 0 ? NumberText(limit) + u" 文字以内で入力してください。"
-                       : u"Enter no more than " + NumberText(limit) + u" characters.";
+std::u16string TooLong(Language language, int limit) {
+  return WordWith(TextId::enterNoMoreCharacters, language, {NumberText(limit)});
 }
 
 // What Cancel puts back: every value the pages edit.
@@ -109,7 +106,7 @@ void ForEachEditedSetting(Visit visit) {
 
 }  // namespace
 
-void SettingsDialog::Relabel(int language) {
+void SettingsDialog::Relabel(Language language) {
   language_ = language;
   auto word = [language](TextId text) { return Word(text, language); };
   const std::pair<int, TextId> texts[] = {{kAutoConnect, TextId::automaticConnection},
@@ -144,7 +141,7 @@ void SettingsDialog::Relabel(int language) {
                                           {kSeparatorSemicolon, TextId::semicolonChoice},
                                           {kCancel, TextId::cancel}};
   for (const auto& [id, text] : texts) controls_.SetText(id, word(text));
-  controls_.SetText(kContinueAfterReconnection, Word(AddedText::continueAfterReconnection, language));
+  controls_.SetText(kContinueAfterReconnection, Word(TextId::continueAfterReconnection, language));
   controls_.SetText(kRv736xGroup, u"RV7361, RV7362");
   controls_.SetText(kOtherModelsGroup, u"RV7321, RV7322, RV7323, RV7324, RV7325, RV7326, RV7341");
   static_assert(kMostRecords == 1048576, "the data count's label tells its range");
@@ -256,7 +253,8 @@ void SettingsDialog::ShowRecordPage(bool recording) {
   for (const NumberBox& box : kNumberBoxes) controls_.SetText(box.id, NumberText(s.*box.field));
   controls_.ClearList(kFastList);
   for (int tenth = 1; tenth <= 9; ++tenth) {
-    controls_.AddListItem(kFastList, u" 0." + NumberText(tenth) + std::u16string(Word(TextId::secondUnit, 0)));
+    controls_.AddListItem(kFastList,
+                          u" 0." + NumberText(tenth) + std::u16string(Word(TextId::secondUnit, Language::japanese)));
   }
   controls_.SelectListItem(kFastList, std::clamp(s.fastIntervalIndex, 0, 8));
   controls_.SelectListItem(kTimeDisplayList, std::clamp(s.timeDisplayMode, 0, 1));

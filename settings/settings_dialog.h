@@ -13,6 +13,7 @@
 #include "persistence/date_time.h"
 #include "persistence/own_settings.h"
 #include "persistence/settings.h"
+#include "text/language.h"
 #include "window/controls.h"
 #include "window/window.h"
 
@@ -32,7 +33,7 @@ class SettingsDialog {
       : controls_(controls), boxes_(boxes), settings_(settings), meter_(meter), own_(own) {}
 
   // Every text in the interface language.
-  void Relabel(int language);
+  void Relabel(Language language);
   // Takes the saved set and fills the four pages.
   void Open(const SettingsOpening& opening);
   // A check box or radio button was clicked; a list's selection changed.
@@ -71,7 +72,7 @@ class SettingsDialog {
   SharedMeterSettings& meter_;
   OwnSettings& own_;
   OwnSettings savedOwn_;
-  int language_ = 1;
+  Language language_ = Language::english;
   std::vector<_COM_LIST> ports_;
   int portChoice_ = -1;
   std::u16string today_;

@@ -1,5 +1,7 @@
 // Names of the interface texts: one per entry of the table in ui_text.cpp,
 // in its order, so that code says which text it shows instead of its number.
+// The design's numbered texts come first and keep their numbers; the
+// program's own follow.
 #pragma once
 
 enum class TextId : int {
@@ -223,4 +225,55 @@ enum class TextId : int {
   noResponse,
   invalidAdResponse,
   bufferOver,
+
+  // The program's own texts.  "%1", "%2"...: filled in by WordWith.
+  // Files.
+  isFolder,           // %1: a path
+  notRegularFile,     // %1: a path
+  othersLink,         // %1: a path
+  noMemoryToRead,     // %1: a path
+  csvUnwritable,      // %1: the code page, %2: the texts, one a line
+  csvUnwritableMore,  // after the texts, when there were more than are listed
+  journalRecover,     // %1: the number of records, %2: when the last was taken
+  journalKeptAside,   // %1: the file the journal was kept in
+  journalDropped,     // %1: the number of records lost to damage
+  // The meter's port.
+  portDenied,           // %1: the device, %2: its port number
+  portBusyBy,           // %1: the device, %2: its port number, %3: the program holding it
+  portBusy,             // %1: the device, %2: its port number
+  clearUnsavedRecords,  // %1: the number of records
+  // A recording across a lost connection.
+  continueAfterReconnection,  // the record page's check box
+  meterSilentWaiting,         // the run waits for the meter
+  meterSilent,                // why a run ended
+  recordingGoesOn,            // after a reconnection
+  recordingEnded,             // %1: why
+  anotherMeter,               // %1: the model, %2: its serial number
+  functionNow,                // %1: the function
+  rangeNow,                   // %1: the range
+  modeNowOn,                  // %1: the mode (PEAK, REL, FILTER, SLOW)
+  modeNowOff,                 // %1: the mode
+  settingNow,                 // %1: the setting the records carry
+  configurationUnread,
+  fileExists,         // %1: a path
+  journalUnwritable,  // %1: why (a file error's message), %2: the number of records the journal holds
+  // File and archive errors; %1: the path as shown in messages.
+  fileError,
+  fileNotFound,
+  fileAccessDenied,
+  diskFull,
+  hardwareError,
+  archiveError,
+  writeWhileReading,
+  readPastEnd,
+  readWhileWriting,
+  unnamedFile,  // the path of a file without a name
+  // The checks of typed numbers and texts.
+  enterInteger,
+  enterIntegerBetween,    // %1: the lowest, %2: the highest
+  enterNoMoreCharacters,  // %1: the limit
+  pageNumberNotInteger,   // the record list's page number
+  // The language menu: each language in its own words, whatever the interface's.
+  japaneseChoice,
+  englishChoice,
 };

@@ -1,6 +1,7 @@
 #include "text/ui_text.h"
 
 #include <iterator>
+#include <string>
 
 // Both columns live side by side so a language switch only picks a column;
 // the texts are kept byte for byte, trailing spaces and full-width signs
@@ -219,19 +220,109 @@ static constexpr UiText kTable[] = {
      u"Communication Error. No response!\n\nThe monitor is stopped."},          // 186 noResponse
     {u"AD値の文字列がおかしい。", u"Invalid AD response."},                     // 187 invalidAdResponse
     {u"通信エラー。バッファオーバー。", u"Communication Error. Buffer over."},  // 188 bufferOver
-};
-// A missing or extra line would shift every later number.
-static_assert(std::size(kTable) == kUiTextCount);
 
-const UiText& UiTextEntry(int n) {
-  // Callers pass numbers from messages and menus; a bad one shows nothing
-  // rather than reading past the table.
+    // The program's own texts, after the design's numbered ones.
+    {u"%1 はフォルダーです。ファイルを指定してください。", u"%1 is a folder, not a file."},  // isFolder
+    {u"%1 は通常のファイルではありません（デバイスやパイプなど）。",
+     u"%1 is not a regular file (it is a device, a pipe or the like)."},  // notRegularFile
+    {u"%1 は他のユーザーのリンクのため、たどりません。",
+     u"%1 is a link that belongs to another user; it is not followed."},                      // othersLink
+    {u"%1 を読み込むためのメモリが足りません。", u"There is not enough memory to read %1."},  // noMemoryToRead
+    {u"次の文字列には CSV ファイルの文字コード (%1) にない文字があり、その文字は「?」で書かれました。\n\n%2",
+     u"These texts hold characters that the code page of the CSV file (%1) lacks; those characters were "
+     u"written as \"?\".\n\n%2"},  // csvUnwritable
+    {u"ほか", u"and others"},      // csvUnwritableMore
+    {u"前回は保存されていないレコードデータ %1 件を残して終了しました（最後のデータ：%2）。\n\n復元しますか？",
+     u"The program ended last time with %1 records that were not saved (the last taken %2).\n\nRecover them?"},  // journalRecover
+    {u"レコードデータは次のファイルに残しました。後で rv7300s-cli recover で復元できます。\n\n%1",
+     u"The records were kept in this file; rv7300s-cli recover can recover them later.\n\n%1"},  // journalKeptAside
+    {u"ファイルの破損のため、%1 件のレコードデータを復元できませんでした。",
+     u"%1 records could not be recovered because the file is damaged."},  // journalDropped
+    {u"メーターのケーブルは接続されています (%1、COM%2) が、このユーザーには開く権限がありません。"
+     u"プログラムの udev ルール (60-rv7300s.rules、パッケージに含まれます) をインストールしてケーブルを挿し直すか、"
+     u"\"dialout\" グループに参加して (sudo adduser $USER dialout) ログインし直してください。",
+     u"The meter's cable is plugged in (%1, COM%2), but this user may not open it. Install the program's udev "
+     u"rule (60-rv7300s.rules, in the package) and plug the cable in again, or join the \"dialout\" group "
+     u"(sudo adduser $USER dialout) and log in again."},  // portDenied
+    {u"メーターのケーブルは接続されています (%1、COM%2) が、%3 が使用中です。"
+     u"そのプログラムを終了してから、もう一度お試しください。",
+     u"The meter's cable is plugged in (%1, COM%2), but %3 is using it. Close that program, then try again."},  // portBusyBy
+    {u"メーターのケーブルは接続されています (%1、COM%2) が、他のプログラム (別の Quorvia のウィンドウ、rv7300s-cli、"
+     u"端末プログラム、ModemManager など) が使用中です。そのプログラムを終了してから、もう一度お試しください。",
+     u"The meter's cable is plugged in (%1, COM%2), but another program is using it (another Quorvia window, "
+     u"rv7300s-cli, a terminal program or ModemManager). Close it, then try again."},  // portBusy
+    {u"保存されていないレコードデータが %1 件あります。\n\nすべて消去しますか？",
+     u"%1 records are not saved.\n\nClear them all?"},                          // clearUnsavedRecords
+    {u"再接続後も記録を続ける", u"Continue the recording after reconnection"},  // continueAfterReconnection
+    {u"メーターが応答しません。応答を待っています",
+     u"the meter does not answer; waiting for it"},             // meterSilentWaiting
+    {u"メーターが応答しません", u"the meter does not answer"},  // meterSilent
+    {u"メーターが再び応答しました。記録を続けます",
+     u"the meter answers again; the recording goes on"},      // recordingGoesOn
+    {u"記録を終了しました：%1", u"the recording ended: %1"},  // recordingEnded
+    {u"別のメーターが応答しました（%1、製造番号 %2）",
+     u"another meter answered (%1, serial number %2)"},                 // anotherMeter
+    {u"機能が %1 になりました", u"the function is now %1"},             // functionNow
+    {u"レンジが %1 になりました", u"the range is now %1"},              // rangeNow
+    {u"%1 がオンになりました", u"%1 is now on"},                        // modeNowOn
+    {u"%1 がオフになりました", u"%1 is now off"},                       // modeNowOff
+    {u"本体設定が %1 になりました", u"the meter's setting is now %1"},  // settingNow
+    {u"メーターの機能とレンジを読み取れません",
+     u"the meter's function and range cannot be read"},  // configurationUnread
+    {u"%1 は既に存在します。", u"%1 already exists."},   // fileExists
+    {u"ジャーナルに書き込めません。%1 ジャーナルにあるのは %2 "
+     u"件のレコードデータです。それ以降のレコードデータはメモリーにのみあり、"
+     u"保存する前にプログラムが終了すると失われます。",
+     u"The journal cannot be written: %1 It holds %2 records; the records after them are only in memory, and are "
+     u"lost if the program ends before they are saved."},                                      // journalUnwritable
+    {u"%1 へのアクセス中にエラーが発生しました。", u"An error occurred while accessing %1."},  // fileError
+    {u"%1 が見つかりません。", u"%1 was not found."},                                          // fileNotFound
+    {u"%1 へのアクセスが拒否されました。", u"Access to %1 was denied."},                       // fileAccessDenied
+    {u"%1 を書き込む空き領域がディスクにありません。", u"There is no space left on the disk to write %1."},  // diskFull
+    {u"%1 の読み書き中にハードウェアのエラーが発生しました。",
+     u"A hardware I/O error occurred while accessing %1."},  // hardwareError
+    {u"%1 へのアクセス中に不明なエラーが発生しました。",
+     u"An unknown error occurred while accessing %1."},                                       // archiveError
+    {u"%1 の読み取り中に書き込もうとしました。", u"Tried to write to %1 while reading it."},  // writeWhileReading
+    {u"%1 の末尾以降にアクセスしようとしました。", u"An attempt was made to access %1 past its end."},  // readPastEnd
+    {u"%1 へ書き込み中に読み取ろうとしました。", u"Tried to read from %1 while writing it."},  // readWhileWriting
+    {u"無題のファイル", u"an unnamed file"},                                                   // unnamedFile
+    {u"整数を入力してください。", u"Enter an integer."},                                       // enterInteger
+    {u"%1 から %2 までの整数を入力してください。", u"Enter an integer between %1 and %2."},    // enterIntegerBetween
+    {u"%1 文字以内で入力してください。", u"Enter no more than %1 characters."},                // enterNoMoreCharacters
+    {u"整数を入力してください。", u"Please enter an integer."},                                // pageNumberNotInteger
+    {u"日本語(&J)", u"日本語(&J)"},                                                            // japaneseChoice
+    {u"English(&E)", u"English(&E)"},                                                          // englishChoice
+};
+// A missing or extra line would shift every later text onto another name.
+static_assert(std::size(kTable) == kTextCount);
+
+namespace {
+
+// A bad number shows nothing rather than reading past the table.
+const UiText& Entry(int n, int count) {
   static constexpr UiText kEmpty{};
-  if (n < 0 || n >= kUiTextCount) return kEmpty;
+  if (n < 0 || n >= count) return kEmpty;
   return kTable[n];
 }
 
-std::u16string_view Word(TextId text, int language) {
-  const UiText& entry = UiTextEntry(static_cast<int>(text));
-  return language == 0 ? entry.japanese : entry.english;
+}  // namespace
+
+const UiText& UiTextEntry(int n) { return Entry(n, kUiTextCount); }
+
+std::u16string_view Word(TextId text, Language language) {
+  const UiText& entry = Entry(static_cast<int>(text), kTextCount);
+  return language == Language::japanese ? entry.japanese : entry.english;
+}
+
+std::u16string WordWith(TextId text, Language language, std::initializer_list<std::u16string_view> values) {
+  std::u16string filled(Word(text, language));
+  char16_t number = u'1';
+  for (const std::u16string_view value : values) {
+    const std::u16string mark{u'%', number++};
+    for (std::size_t at = filled.find(mark); at != std::u16string::npos; at = filled.find(mark, at + value.size())) {
+      filled.replace(at, mark.size(), value);
+    }
+  }
+  return filled;
 }

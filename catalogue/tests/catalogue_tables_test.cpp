@@ -113,14 +113,14 @@ TEST(CatalogueLookups, DecimalsOfMainAndSubValues) {
 }
 
 TEST(CatalogueNames, LanguageAndCurrentLoop) {
-  SetCatalogueLanguage(1);
+  SetCatalogueLanguage(Language::english);
   EXPECT_EQ(LongName(Family::RV732X, 18), u"V-Detect");
   EXPECT_EQ(LongName(Family::RV732X, 4), u"Continuity");
   EXPECT_EQ(ShortName(Family::RV732X, 4), u"Cont.");
-  SetCatalogueLanguage(0);
+  SetCatalogueLanguage(Language::japanese);
   EXPECT_EQ(LongName(Family::RV732X, 4), u"導通");
   EXPECT_EQ(GroupEntryName(kRv7361, 10, 0), u"抵抗");
-  SetCatalogueLanguage(1);
+  SetCatalogueLanguage(Language::english);
   EXPECT_EQ(GroupEntryName(kRv7361, 10, 0), u"Resistance");
 
   EXPECT_EQ(LongName(Family::RV736X, 17), u"DC 4-20mA");

@@ -76,14 +76,14 @@ TEST(MeterSettingCommands, InOrderAndOnlyWhenRequested) {
 }
 
 TEST(SettingText, NamesTheChoice) {
-  SetCatalogueLanguage(1);
+  SetCatalogueLanguage(Language::english);
   EXPECT_EQ(SettingText(1, 15), u"Standard Impedance 600Ohm");
   EXPECT_EQ(SettingText(7, 0), u"Threshold 20Ohm");
   EXPECT_EQ(SettingText(8, 6), u"Threshold 3.0V");
   EXPECT_EQ(SettingText(8, 7), u"7") << "outside the list: the number";
   EXPECT_EQ(SettingText(1, -1), u"-1");
   EXPECT_EQ(SettingText(4, 2), u"2");
-  SetCatalogueLanguage(0);
+  SetCatalogueLanguage(Language::japanese);
   EXPECT_EQ(SettingText(8, 0), u"しきい値 0.15V");
   EXPECT_EQ(SettingText(7, 3), u"しきい値 500Ω");
 }

@@ -37,7 +37,7 @@ struct ShownList {
 
 class ConfigurationTest : public testing::Test {
  protected:
-  void SetUp() override { SetCatalogueLanguage(1); }
+  void SetUp() override { SetCatalogueLanguage(Language::english); }
   void Apply(int model, std::string_view function, std::string_view range, const std::string& status = kQuiet) {
     ParseStatus(status, data_);
     const PanelLists shown = ApplyConfiguration(model, function, range, data_, lists_);
@@ -180,14 +180,14 @@ TEST_F(ConfigurationTest, ListsAreRefilledOnlyWhenSomethingChanged) {
 TEST_F(ConfigurationTest, ALanguageSwitchRefillsTheListsOnce) {
   Apply(kRv7361, "CONT", "600");
   ASSERT_EQ(ModeList().fills, 1);
-  SetCatalogueLanguage(0);
+  SetCatalogueLanguage(Language::japanese);
   lists_.relabel = true;
   Apply(kRv7361, "CONT", "600");
   EXPECT_EQ(ModeList().items, (std::vector<std::u16string>{u"導通", u"ダイオード"}));
   EXPECT_EQ(ModeList().Selected(), u"導通");
   Apply(kRv7361, "CONT", "600");
   EXPECT_EQ(ModeList().fills, 2);
-  SetCatalogueLanguage(1);
+  SetCatalogueLanguage(Language::english);
 }
 
 TEST_F(ConfigurationTest, RememberedAcvRangeOnlyWithoutPeak) {

@@ -11,7 +11,7 @@ namespace {
 class ReadingTest : public testing::Test {
  protected:
   void SetUp() override {
-    SetCatalogueLanguage(1);
+    SetCatalogueLanguage(Language::english);
     data_ = _MONITOR_DATA();
   }
   // Main display in `function` at `range`, as the configuration left it.
@@ -333,7 +333,7 @@ TEST_F(ReadingTest, NamesAndLabels) {
   names = NamesAndLabels(kRv7341, data_);
   EXPECT_EQ(names.subLong, u"ACV PEAK max");
 
-  SetCatalogueLanguage(0);
+  SetCatalogueLanguage(Language::japanese);
   data_.status[kStatusPeak] = 0;
   names = NamesAndLabels(kRv7321, data_);
   EXPECT_EQ(names.subShort, u"周波数");

@@ -188,7 +188,7 @@ bool Measures(Family family, int row, RangeSetKind set, int column) {
 }
 
 TEST(EveryFunctionRow, DecodesToItsValueUnitAndText) {
-  SetCatalogueLanguage(1);
+  SetCatalogueLanguage(Language::english);
   int columns = 0;
   for (int model = 0; model < kModelCount; ++model) {
     const Family family = FamilyOf(model);

@@ -32,7 +32,7 @@ class ExcelPasteTest : public testing::Test {
     reading.forSpreadsheet.value[_READING_TEXT::kSubOver] = 1;
     published_.Publish(reading);
     window_.onMessage = [this](int n, std::intptr_t parameter) { paste_.OnMessage(n, parameter); };
-    paste_.Create(1);
+    paste_.Create(Language::english);
   }
   void Attach() {
     paste_.Attach(u"");
@@ -194,7 +194,7 @@ TEST_F(ExcelPasteTest, AProgramNotFoundOrClosedIsSaid) {
 
   ExcelPaste none{{controls_, window_, main_, main_, settings_, published_, [] { return nullptr; }, [] { return true; },
                    [] { return false; }}};
-  none.Create(1);
+  none.Create(Language::english);
   none.Attach(u"");
   EXPECT_FALSE(none.Attached());
   EXPECT_EQ(LastBox(), u"Excel program not found.");

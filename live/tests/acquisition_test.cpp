@@ -25,7 +25,7 @@ constexpr int kStartCount = 15000;
 class AcquisitionTest : public testing::Test {
  protected:
   void SetUp() override {
-    SetCatalogueLanguage(1);
+    SetCatalogueLanguage(Language::english);
     ComSetLine(19200);
     ASSERT_TRUE(ComOpen(kPort));
   }

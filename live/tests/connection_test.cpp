@@ -41,7 +41,7 @@ long Count(const std::vector<std::string>& commands, const std::string& command)
 class LiveMonitorTest : public testing::Test {
  protected:
   void SetUp() override {
-    SetCatalogueLanguage(1);
+    SetCatalogueLanguage(Language::english);
     SetCurrentPort(1000);
     SetCurrentSpeed(19200);
     window_.onTimer = [this](int id) { controller_->OnTimer(id); };

@@ -112,7 +112,7 @@ TEST(PanelPictures, DiagramPrecedence) {
 }
 
 TEST(PanelPictures, DiagramTitle) {
-  SetCatalogueLanguage(1);
+  SetCatalogueLanguage(Language::english);
   _MONITOR_DATA data;
   data.functionIndex = 7;
   EXPECT_EQ(DiagramTitle({true, kRv7361, false, false, false}, data), u"Configuration (Continuity)");
@@ -120,7 +120,7 @@ TEST(PanelPictures, DiagramTitle) {
   data.confError = 1;
   EXPECT_EQ(DiagramTitle({true, kRv7361, false, false, false}, data), u"Configuration");
   EXPECT_EQ(DiagramTitle({false, kRv7361, false, false, false}, data), u"UUT Unconnected");
-  SetCatalogueLanguage(0);
+  SetCatalogueLanguage(Language::japanese);
   data.confError = 0;
   EXPECT_EQ(DiagramTitle({true, kRv7361, false, false, false}, data), u"接続図 (導通)");
 }

@@ -25,8 +25,8 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kPort = 201;
-constexpr int kJapanese = 0;
-constexpr int kEnglish = 1;
+constexpr Language kJapanese = Language::japanese;
+constexpr Language kEnglish = Language::english;
 
 TEST(PortRefusalHint, NamesThePortAndTheFixInBothLanguages) {
   struct Case {
@@ -40,7 +40,7 @@ TEST(PortRefusalHint, NamesThePortAndTheFixInBothLanguages) {
       {PortRefusal::busy, "", {"ModemManager", "rv7300s-cli"}},
   };
   for (const Case& c : cases) {
-    for (const int language : {kJapanese, kEnglish}) {
+    for (const Language language : {kJapanese, kEnglish}) {
       const std::string hint = Utf16ToUtf8(PortRefusalHint({kPort, c.refusal, "/dev/ttyUSB0", c.holder}, language));
       SCOPED_TRACE(hint);
       EXPECT_NE(hint.find("/dev/ttyUSB0"), std::string::npos);

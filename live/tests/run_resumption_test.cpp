@@ -122,7 +122,7 @@ TEST(RunResumption, OnlyWhatDiffersIsGivenBackAndRelIsNever) {
 }
 
 TEST(RunResumption, TheFirstReadingsDecideAndTheEndNamesTheChange) {
-  SetCatalogueLanguage(1);
+  SetCatalogueLanguage(Language::english);
   const RunConditions dcv = Seen(kRv7361, Status(), "DCV,6");
   const RunConditions autoDcv = Seen(kRv7361, Status({{11, '1'}}), "DCV,6");
   struct Case {
@@ -160,10 +160,10 @@ TEST(RunResumption, TheFirstReadingsDecideAndTheEndNamesTheChange) {
     const std::optional<std::u16string> change = ChangeOf(c.run, c.now);
     EXPECT_EQ(change.value_or(u""), c.ended) << c.what;
   }
-  SetCatalogueLanguage(0);
+  SetCatalogueLanguage(Language::japanese);
   EXPECT_EQ(ChangeOf(dcv, Seen(kRv7361, Status(), "ACV,6")).value_or(u""), u"機能が ACV になりました");
   EXPECT_EQ(ChangeOf(dcv, otherModel).value_or(u""), u"別のメーターが応答しました（RV7321、製造番号 00000001）");
-  SetCatalogueLanguage(1);
+  SetCatalogueLanguage(Language::english);
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 namespace {
 
 TEST(DurationText, SecondsThenMinutesAndSeconds) {
-  EXPECT_EQ(Utf16ToUtf8(DurationText(0, 1)), "0 sec");
-  EXPECT_EQ(Utf16ToUtf8(DurationText(59, 1)), "59 sec");
-  EXPECT_EQ(Utf16ToUtf8(DurationText(60, 1)), "1 min 0 sec");
-  EXPECT_EQ(Utf16ToUtf8(DurationText(125, 1)), "2 min 5 sec");
-  EXPECT_EQ(Utf16ToUtf8(DurationText(125, 0)), "2分 5秒");
-  EXPECT_EQ(Utf16ToUtf8(DurationText(7, 0)), "7秒");
+  EXPECT_EQ(Utf16ToUtf8(DurationText(0, Language::english)), "0 sec");
+  EXPECT_EQ(Utf16ToUtf8(DurationText(59, Language::english)), "59 sec");
+  EXPECT_EQ(Utf16ToUtf8(DurationText(60, Language::english)), "1 min 0 sec");
+  EXPECT_EQ(Utf16ToUtf8(DurationText(125, Language::english)), "2 min 5 sec");
+  EXPECT_EQ(Utf16ToUtf8(DurationText(125, Language::japanese)), "2分 5秒");
+  EXPECT_EQ(Utf16ToUtf8(DurationText(7, Language::japanese)), "7秒");
 }
 
 TEST(DownloadTimes, ChangeOncePerSecondAndEndAtZero) {
@@ -36,7 +36,7 @@ TEST(DownloadTimes, ChangeOncePerSecondAndEndAtZero) {
   times.Restart();
   std::u16string remaining, elapsed;
   for (const Step& s : steps) {
-    times.Update(s.fetched, 100, s.sinceReader, s.sinceOk, 1, remaining, elapsed);
+    times.Update(s.fetched, 100, s.sinceReader, s.sinceOk, Language::english, remaining, elapsed);
     EXPECT_EQ(Utf16ToUtf8(remaining), s.remaining) << s.fetched;
     EXPECT_EQ(Utf16ToUtf8(elapsed), s.elapsed) << s.fetched;
   }
@@ -46,7 +46,7 @@ TEST(DownloadTimes, ADownloadWithinTheFirstSecondShowsOneSecond) {
   DownloadTimes times;
   times.Restart();
   std::u16string remaining, elapsed;
-  for (int fetched = 1; fetched <= 3; ++fetched) times.Update(fetched, 3, 0, 0, 0, remaining, elapsed);
+  for (int fetched = 1; fetched <= 3; ++fetched) times.Update(fetched, 3, 0, 0, Language::japanese, remaining, elapsed);
   EXPECT_EQ(Utf16ToUtf8(remaining), "0秒");
   EXPECT_EQ(Utf16ToUtf8(elapsed), "1秒");
 }

@@ -18,7 +18,7 @@ namespace {
 // RV736X rows.
 constexpr int kAcv = 0, kDbm = 1, kClamp = 3, kDcv = 4, kAcdcv = 5, kSepv = 6, kCont = 7, kDiode = 8, kRes = 9,
               kTemp = 10, kDcua = 13, kCurrentLoop = 17;
-constexpr int kEnglish = 1, kJapanese = 0;
+constexpr Language kEnglish = Language::english, kJapanese = Language::japanese;
 constexpr int kHolds = 1, kFilter = 4, kRel = 8, kSlow = 16;
 
 std::string Utf8(const std::u16string& text) { return Utf16ToUtf8(text); }
@@ -26,10 +26,11 @@ std::string Utf8(const std::u16string& text) { return Utf16ToUtf8(text); }
 class MemoryCsv : public testing::Test {
  protected:
   void TearDown() override {
-    SetCatalogueLanguage(1);
+    SetCatalogueLanguage(Language::english);
     SetZeroTo20mANaming(false);
   }
-  std::string Line(const RecordFields& fields, int language = kEnglish, int temperatureUnit = 0, bool comma = false) {
+  std::string Line(const RecordFields& fields, Language language = kEnglish, int temperatureUnit = 0,
+                   bool comma = false) {
     SetCatalogueLanguage(language);
     const MemoryCsvFormat format{comma ? u';' : u',', comma ? u"," : u".", temperatureUnit};
     return Utf8(MemoryCsvLine(7, MemoryRecord::Decode(RecordBytes(fields)), format));

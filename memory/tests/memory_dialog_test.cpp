@@ -60,7 +60,7 @@ class MemoryDialogTest : public testing::Test {
  protected:
   void SetUp() override {
     SetEnvironment("LC_ALL", "C");
-    SetCatalogueLanguage(1);
+    SetCatalogueLanguage(Language::english);
     folder_ = ports_.Path() / "csv";
     fs::create_directory(folder_);
     settings_.memFolder = folder_.u16string();
@@ -107,7 +107,7 @@ class MemoryDialogTest : public testing::Test {
   PlainView view_;
   HeadlessWindow window_;
   std::vector<Box> boxes_;
-  MemoryDownloadDialog dialog_{{view_, view_, window_, window_, settings_, 1}};
+  MemoryDownloadDialog dialog_{{view_, view_, window_, window_, settings_, Language::english}};
 };
 
 TEST_F(MemoryDialogTest, OpensWithTheTableTextsAndTheLastDestination) {
@@ -126,7 +126,7 @@ TEST_F(MemoryDialogTest, OpensWithTheTableTextsAndTheLastDestination) {
   }
   EXPECT_TRUE(view_.InputsEnabled());
 
-  MemoryDownloadDialog japanese({view_, view_, window_, window_, settings_, 0});
+  MemoryDownloadDialog japanese({view_, view_, window_, window_, settings_, Language::japanese});
   japanese.OnInitDialog();
   EXPECT_EQ(view_.Utf8(mc::kCaption), "メモリデータ読み込み");
   EXPECT_EQ(view_.Utf8(mc::kCancel), "キャンセル");

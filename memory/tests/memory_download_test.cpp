@@ -52,7 +52,7 @@ class MemoryDownloadTest : public testing::Test {
  protected:
   void SetUp() override {
     SetEnvironment("LC_ALL", "C");
-    SetCatalogueLanguage(1);
+    SetCatalogueLanguage(Language::english);
     folder_ = ports_.Path() / "csv";
     fs::create_directory(folder_);
   }
@@ -319,7 +319,8 @@ TEST_F(MemoryDownloadTest, AFullDiskIsAWriteErrorAndLeavesWhatWasThere) {
   ASSERT_EQ(download.Start(setup), MemoryDownload::StartResult::started);
   ASSERT_TRUE(window_.PumpUntil([&] { return !download.Running(); }, 60s));
   EXPECT_EQ(download.Outcome(), MemoryOutcome::writeError);
-  EXPECT_NE(download.WriteErrorText(1).find(u"full.csv"), std::u16string::npos) << "named by its own name";
+  EXPECT_NE(download.WriteErrorText(Language::english).find(u"full.csv"), std::u16string::npos)
+      << "named by its own name";
   EXPECT_EQ(Contents(file), "older contents\n");
 }
 

@@ -218,8 +218,8 @@ TEST(Archive, ATextWithoutRoomInMemoryIsTheArchivesError) {
   EXPECT_EXIT(ReadTextWithRoom(unicode, kRoom), testing::ExitedWithCode(0), "");
 
   const CArchiveException error(CArchiveException::Cause::noMemory, "/data/run.vdmm");
-  EXPECT_EQ(error.Message(1), u"There is not enough memory to read /data/run.vdmm.");
-  EXPECT_EQ(error.Message(0), u"/data/run.vdmm を読み込むためのメモリが足りません。");
+  EXPECT_EQ(error.Message(Language::english), u"There is not enough memory to read /data/run.vdmm.");
+  EXPECT_EQ(error.Message(Language::japanese), u"/data/run.vdmm を読み込むためのメモリが足りません。");
 }
 #endif
 
@@ -338,10 +338,10 @@ TEST(Archive, DirectionIsEnforced) {
 
 TEST(Archive, MessagesNameTheFile) {
   const CArchiveException withPath(CArchiveException::Cause::endOfFile, "/data/run.vdmm");
-  EXPECT_EQ(withPath.Message(0), u"/data/run.vdmm の末尾以降にアクセスしようとしました。");
-  EXPECT_EQ(withPath.Message(1), u"An attempt was made to access /data/run.vdmm past its end.");
+  EXPECT_EQ(withPath.Message(Language::japanese), u"/data/run.vdmm の末尾以降にアクセスしようとしました。");
+  EXPECT_EQ(withPath.Message(Language::english), u"An attempt was made to access /data/run.vdmm past its end.");
   const CArchiveException unnamed(CArchiveException::Cause::generic, {});
-  EXPECT_EQ(unnamed.Message(0), u"無題のファイル へのアクセス中に不明なエラーが発生しました。");
+  EXPECT_EQ(unnamed.Message(Language::japanese), u"無題のファイル へのアクセス中に不明なエラーが発生しました。");
 }
 
 TEST(Archive, LargeBlocksGoThroughTheFileInOnePiece) {

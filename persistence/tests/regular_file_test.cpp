@@ -71,10 +71,11 @@ TEST(RegularFile, OnlyARegularFileOrALinkToOneOpens) {
 
 TEST(RegularFile, TheMessageSaysWhatThePathIs) {
   const CFileException folder(Cause::isFolder, "/home/u/runs", 0);
-  EXPECT_EQ(folder.Message(1), u"/home/u/runs is a folder, not a file.");
-  EXPECT_EQ(folder.Message(0), u"/home/u/runs はフォルダーです。ファイルを指定してください。");
+  EXPECT_EQ(folder.Message(Language::english), u"/home/u/runs is a folder, not a file.");
+  EXPECT_EQ(folder.Message(Language::japanese), u"/home/u/runs はフォルダーです。ファイルを指定してください。");
   const CFileException device(Cause::notRegularFile, "/dev/zero", 0);
-  EXPECT_EQ(device.Message(1), u"/dev/zero is not a regular file (it is a device, a pipe or the like).");
+  EXPECT_EQ(device.Message(Language::english),
+            u"/dev/zero is not a regular file (it is a device, a pipe or the like).");
   EXPECT_STREQ(device.what(), "/dev/zero is not a regular file (it is a device, a pipe or the like).");
 }
 

@@ -135,7 +135,7 @@ TEST(ReplaceFile, ANewFileOnlyNeverGoesOverWhatHasTheName) {
       ADD_FAILURE() << c.name << " was replaced";
     } catch (const CFileException& error) {
       EXPECT_EQ(error.cause(), Cause::exists) << c.name;
-      EXPECT_EQ(error.Message(1), target.u16string() + u" already exists.");
+      EXPECT_EQ(error.Message(Language::english), target.u16string() + u" already exists.");
     }
     EXPECT_EQ(fs::is_symlink(target) ? fs::read_symlink(target).string() : Contents(target), c.left) << c.name;
   }
@@ -285,7 +285,8 @@ TEST(ReplaceFile, AFullDiskLeavesTheOldFileAndSaysSo) {
     ADD_FAILURE() << "no error from a full disk";
   } catch (const CFileException& error) {
     EXPECT_EQ(error.cause(), Cause::diskFull);
-    EXPECT_EQ(error.Message(1), u"There is no space left on the disk to write " + target.u16string() + u".");
+    EXPECT_EQ(error.Message(Language::english),
+              u"There is no space left on the disk to write " + target.u16string() + u".");
   }
   EXPECT_EQ(Contents(target), "old");
   EXPECT_EQ(Names(folder / "disk"), (std::set<std::string>{"run.csv", "filler"}));

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +290,26 @@ TEST_F(LanguageFileTest, LanguageFileAppliesWithoutSettingsOrWithAnotherVersion)
     settings.language = c.storedLanguage;
     ApplyStartupSettings(settings, c.read, context);
     EXPECT_EQ(settings.language, c.language);
+  }
+}
+
+// The file stores the language as a number: 0 is Japanese and any other
+// value (a damaged or a future file's) English, and each language is written
+// back as the number the file has always held.
+TEST(SettingsLanguage, TheFilesNumberNamesTheLanguage) {
+  const struct {
+    std::int32_t stored;
+    Language language;
+  } cases[] = {{0, Language::japanese}, {1, Language::english}, {2, Language::english}, {-1, Language::english}};
+  for (const auto& c : cases) {
+    Settings settings;
+    settings.language = c.stored;
+    EXPECT_EQ(LanguageOf(settings), c.language) << c.stored;
+  }
+  Settings settings;
+  for (const auto& [language, stored] : {std::pair{Language::japanese, 0}, std::pair{Language::english, 1}}) {
+    SetLanguage(settings, language);
+    EXPECT_EQ(settings.language, stored);
   }
 }
 

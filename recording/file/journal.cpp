@@ -11,7 +11,7 @@
 #include "persistence/archive_exception.h"
 #include "persistence/archive_file.h"
 #include "recording/time_texts.h"
-#include "text/added_texts.h"
+#include "text/ui_text.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ std::vector<std::uint8_t> Frame(const std::vector<std::uint8_t>& payload) {
 
 }  // namespace
 
-std::u16string JournalFailureMessage(const JournalStatus& status, int language) {
-  std::u16string text(Word(AddedText::journalUnwritable, language));
+std::u16string JournalFailureMessage(const JournalStatus& status, Language language) {
+  std::u16string text(Word(TextId::journalUnwritable, language));
   ReplaceAll(text, u"%2", NumberText(status.records));  // first: a path in the reason may hold "%2"
   ReplaceAll(text, u"%1", status.error ? status.error->Message(language) : std::u16string());
   return text;

@@ -28,6 +28,7 @@
 #include "persistence/settings.h"
 #include "recording/file/recording_file.h"
 #include "recording/recording_engine.h"
+#include "text/language.h"
 
 inline constexpr char kJournalMagic[8] = {'Q', 'R', 'V', 'J', 'R', 'N', 'L', '1'};
 inline constexpr std::string_view kJournalExtension = ".journal";
@@ -44,9 +45,8 @@ struct JournalStatus {
   std::optional<CFileException> error;  // why it failed
 };
 
-// The message of a failed journal, in the interface language (0 Japanese,
-// 1 English).
-std::u16string JournalFailureMessage(const JournalStatus& status, int language);
+// The message of a failed journal, in the interface language.
+std::u16string JournalFailureMessage(const JournalStatus& status, Language language);
 
 // Keeps the journal of the recording it is given (the window's, or the
 // command line's) in step with it: the engine reports each change, the

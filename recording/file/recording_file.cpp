@@ -165,7 +165,7 @@ RecordingCheck SerializeRecording(CArchive& archive, RecordingParts recording, s
   return RecordingCheck::ok;
 }
 
-std::u16string RecordingCheckMessage(RecordingCheck check, int language) {
+std::u16string RecordingCheckMessage(RecordingCheck check, Language language) {
   switch (check) {
     case RecordingCheck::notRecording:
       return std::u16string(Word(TextId::notRecordingFile, language));

@@ -12,6 +12,7 @@
 #include "persistence/settings.h"
 #include "recording/graph.h"
 #include "recording/record_store.h"
+#include "text/language.h"
 
 inline constexpr std::u16string_view kRecordingSignature = u"Quorvia for RV7300s";
 inline constexpr std::int32_t kRecordingFileVersion = kVersionNumber;
@@ -44,7 +45,7 @@ RecordingCheck SerializeRecording(CArchive& archive, RecordingParts recording, s
 void AdoptRecordingSettings(Settings& into, const Settings& from);
 
 // The message of a failed check, in the interface language.
-std::u16string RecordingCheckMessage(RecordingCheck check, int language);
+std::u16string RecordingCheckMessage(RecordingCheck check, Language language);
 
 // Writes through a temporary file renamed over `file`: a failure leaves
 // what was there; with ExistingFile::refuse a file that has the name is

@@ -50,11 +50,11 @@ class CsvExport : public testing::Test {
     // CP932 holds every character these files use, so the lines come back
     // whole; the code page itself has a test of its own below.
     SetEnvironment("LC_ALL", "ja_JP.UTF-8");
-    SetCatalogueLanguage(1);
+    SetCatalogueLanguage(Language::english);
   }
   void TearDown() override {
     UnsetEnvironment("LC_ALL");
-    SetCatalogueLanguage(1);
+    SetCatalogueLanguage(Language::english);
     SetZeroTo20mANaming(false);
   }
 
@@ -223,7 +223,7 @@ TEST_F(CsvExport, RelativeTimeHasABaseTimeAndNoDates) {
 }
 
 TEST_F(CsvExport, Rv732xWithFrequencyInJapanese) {
-  SetCatalogueLanguage(0);
+  SetCatalogueLanguage(Language::japanese);
   meter = {kRv7321, u"1", u"1.00"};
   store.Append(WithSub(Record(0, 1234, 1), 0, 5000, 0));
   const std::vector<std::u16string> lines = Lines();
@@ -245,7 +245,7 @@ TEST_F(CsvExport, Rv734xWithoutSlowAndPeakNamedOnTheSubOnly) {
 }
 
 TEST_F(CsvExport, Rv736xDbmImpedanceInJapanese) {
-  SetCatalogueLanguage(0);
+  SetCatalogueLanguage(Language::japanese);
   _RECORD_DATA dbm = Record(1, 1234, 0);
   dbm.settingValue = 15;
   EXPECT_EQ(OnlyRecordLine(dbm), u"1,2026/1/5,09:03:07,dBm,12.34,dBm,,,,,,,,,基準インピーダンス 600Ω");
@@ -283,18 +283,18 @@ TEST_F(CsvExport, BytesAreInACodePageThatHoldsTheInterfaceLanguage) {
   settings.memoOn = 1;
   settings.memoText = u"温度計 25ºF";
   struct Case {
-    int language;
+    Language language;
     std::string recordData, memo;
     int codePage;
     std::vector<std::u16string> lost;
   };
   const Case cases[] = {
-      {0,
+      {Language::japanese,
        "\x83\x8C\x83\x52\x81\x5B\x83\x68\x83\x66\x81\x5B\x83\x5E",  // レコードデータ
        "\x83\x81\x83\x82:,\x89\xB7\x93\x78\x8C\x76 25?F",
        932,
        {u"温度計 25ºF"}},
-      {1,
+      {Language::english,
        "Record Data",
        "Memo:,??? 25\xBA"
        "F",
@@ -307,10 +307,10 @@ TEST_F(CsvExport, BytesAreInACodePageThatHoldsTheInterfaceLanguage) {
     const CsvLosses losses =
         WriteRecordingCsv(store, meter, settings, [&](std::string_view bytes) { lines.emplace_back(bytes); });
     ASSERT_GT(lines.size(), 8u);
-    EXPECT_EQ(lines[2], c.recordData + "\r\n") << c.language;
-    EXPECT_EQ(lines[8], c.memo + "\r\n") << c.language;
+    EXPECT_EQ(lines[2], c.recordData + "\r\n") << static_cast<int>(c.language);
+    EXPECT_EQ(lines[8], c.memo + "\r\n") << static_cast<int>(c.language);
     EXPECT_EQ(losses.codePage, c.codePage);
-    EXPECT_EQ(losses.texts, c.lost) << c.language;
+    EXPECT_EQ(losses.texts, c.lost) << static_cast<int>(c.language);
   }
   settings.memoText = u"memo";
   EXPECT_TRUE(WriteRecordingCsv(store, meter, settings, [](std::string_view) {}).texts.empty());

@@ -421,7 +421,7 @@ TEST(GraphDraw, SubTabWithoutSubReadingShowsOnlyGridAndTime) {
   EXPECT_FALSE(canvas.LinesIn(kRed).empty());
   EXPECT_TRUE(canvas.LinesIn(kBlue).empty());
   EXPECT_EQ(canvas.TextsIn(GraphFont::scale).size(), 6u);
-  SetCatalogueLanguage(1);
+  SetCatalogueLanguage(Language::english);
   canvas = {};
   Redraw(graph, canvas, run.store, kArea);
   EXPECT_EQ(canvas.TextsIn(GraphFont::legend), (std::vector<std::u16string>{u"-----Main", u"-----Sub"}));

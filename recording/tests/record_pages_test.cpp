@@ -19,7 +19,7 @@ _RECORD_DATA Record(int function, int count, int range) {
 }
 
 TEST(RecordRendering, RowsOfTheRv736xFamily) {
-  SetCatalogueLanguage(1);
+  SetCatalogueLanguage(Language::english);
   const RenderContext rv7361{8, 0, {}};
   _RECORD_DATA fahrenheit = Record(10, 771, 0);
   fahrenheit.settingValue = 1;

@@ -309,13 +309,13 @@ TEST_F(RecordingEngineTest, ClearingAllOfAnUnsavedRecordingAsksFirst) {
   EXPECT_TRUE(window.IsEnabled(kSave));
   ASSERT_EQ(messages.Boxes().size(), 1u);
   EXPECT_EQ(messages.Boxes()[0], u"3 records are not saved.\n\nClear them all?");
-  SetCatalogueLanguage(0);
+  SetCatalogueLanguage(Language::japanese);
   messages.answer = MessageAnswer::yes;
   engine.OnClear();
   EXPECT_EQ(store.Size(), 0u);
   ASSERT_EQ(messages.Boxes().size(), 2u);
   EXPECT_EQ(messages.Boxes()[1], u"保存されていないレコードデータが 3 件あります。\n\nすべて消去しますか？");
-  SetCatalogueLanguage(1);
+  SetCatalogueLanguage(Language::english);
 
   Run(2);
   engine.OnStop();

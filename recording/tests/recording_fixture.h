@@ -86,7 +86,7 @@ class RecordingFixture : public testing::Test {
   void SetUp() override {
     SetModelIndex(kRv7361);
     messages.onMessage = [this](int n, std::intptr_t parameter) { engine.OnMessage(n, parameter); };
-    SetCatalogueLanguage(1);
+    SetCatalogueLanguage(Language::english);
     published.Publish(DcVolts(12340, u"1.2340"));
   }
 

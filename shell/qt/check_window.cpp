@@ -12,7 +12,7 @@
 
 namespace {}  // namespace
 
-CDlgUsbCheck::CDlgUsbCheck(QWidget* parent, int language)
+CDlgUsbCheck::CDlgUsbCheck(QWidget* parent, Language language)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), language_(language) {
   auto* text = new QLabel(Q(Word(TextId::checkingUsb, language)), this);
   text->setAlignment(Qt::AlignCenter);

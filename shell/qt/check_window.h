@@ -4,12 +4,14 @@
 
 #include <QDialog>
 
+#include "text/language.h"
+
 class CDlgUsbCheck : public QDialog {
  public:
-  CDlgUsbCheck(QWidget* parent, int language);
+  CDlgUsbCheck(QWidget* parent, Language language);
   bool Found() const { return found_; }
 
  private:
-  int language_;
+  Language language_;
   bool found_ = false;
 };

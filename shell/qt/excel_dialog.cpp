@@ -23,7 +23,7 @@ using namespace excel_control;
 
 CDlgExcel::CDlgExcel(QWidget* mainWindow, AppMessages& mainMessages, MessageBoxes& boxes, Settings& settings,
                      const PublishedReading& published, std::function<bool()> meterConnected,
-                     std::function<bool()> recording, int language)
+                     std::function<bool()> recording, Language language)
     : QDialog(mainWindow), mainWindow_(mainWindow), language_(language) {
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setModal(false);
@@ -82,7 +82,7 @@ CDlgExcel::CDlgExcel(QWidget* mainWindow, AppMessages& mainMessages, MessageBoxe
   });
 }
 
-void CDlgExcel::Relabel(int language) {
+void CDlgExcel::Relabel(Language language) {
   language_ = language;
   setWindowTitle(Q(Word(TextId::pasteToExcelTitle, language)));
   core_->Relabel(language);

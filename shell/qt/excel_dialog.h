@@ -11,16 +11,17 @@
 #include "excel/excel_paste.h"
 #include "shell/qt/qt_controls.h"
 #include "shell/qt/qt_window_services.h"
+#include "text/language.h"
 
 class CDlgExcel : public QDialog {
  public:
   // `environment` is completed here with the window's own controls and messages.
   CDlgExcel(QWidget* mainWindow, AppMessages& mainMessages, MessageBoxes& boxes, Settings& settings,
             const PublishedReading& published, std::function<bool()> meterConnected, std::function<bool()> recording,
-            int language);
+            Language language);
   ExcelPaste& Core() { return *core_; }
   QtControls& DialogControls() { return controls_; }
-  void Relabel(int language);
+  void Relabel(Language language);
   // When set, answers the opening question and the file choice (tests):
   // empty optional = Cancel, else the file (empty = a new or running document).
   std::function<std::optional<std::u16string>()> openAnswer;
@@ -38,7 +39,7 @@ class CDlgExcel : public QDialog {
   QtControls controls_;
   QtWindowServices services_{this};
   std::unique_ptr<ExcelPaste> core_;
-  int language_;
+  Language language_;
   QTimer follow_;
   QTimer check_;
   QPoint lastMainPosition_;

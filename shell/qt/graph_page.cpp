@@ -91,7 +91,7 @@ CPpgGraph::CPpgGraph(Graph& graph, const RecordStore& store, std::function<int()
   tabs_->setObjectName(QString::number(kTabControl));
   tabs_->setExpanding(false);
   tabs_->setStyleSheet("QTabBar::tab { padding: 3px 20px; }");
-  for (const TextId tab : kTabs) tabs_->addTab(Q(Word(tab, 0)));
+  for (const TextId tab : kTabs) tabs_->addTab(Q(Word(tab, Language::japanese)));
   tabs_->setCurrentIndex(0);
   area_ = new Area(this);
   area_->setObjectName(QString::number(kDrawingArea));
@@ -139,7 +139,7 @@ void CPpgGraph::CopyGraph() {
   if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setImage(image);
 }
 
-void CPpgGraph::Relabel(int language) {
+void CPpgGraph::Relabel(Language language) {
   for (int i = 0; i < static_cast<int>(std::size(kTabs)); ++i) tabs_->setTabText(i, Q(Word(kTabs[i], language)));
   DrawNow();
 }

@@ -9,6 +9,7 @@
 
 #include "recording/graph.h"
 #include "recording/recording_engine.h"
+#include "text/language.h"
 
 class QPainter;
 class QTabBar;
@@ -42,9 +43,9 @@ class CPpgGraph : public QWidget, public GraphPage {
   void RedrawGraph() override;
   // The picture with a closed border onto the clipboard as an image.
   void CopyGraph();
-  // The tab labels in `language` (0 Japanese, 1 English); redraws, since the
+  // The tab labels in `language`; redraws, since the
   // legend follows the catalogue's language.
-  void Relabel(int language);
+  void Relabel(Language language);
 
   QWidget* Control(int id) const;
 

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
+#include "base/utf16.h"
 #include "base/version.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/model_traits.h"
@@ -189,7 +190,7 @@ void CQM8000Dlg::ShowSpreadsheetWindow() {
   if (!excel_) {
     excel_ = std::make_unique<CDlgExcel>(
         this, services_, services_, settings_, published_, [this] { return controller_->Connected(); },
-        [this] { return engine_->IsRecording(); }, settings_.language);
+        [this] { return engine_->IsRecording(); }, LanguageOf(settings_));
     qApp->installEventFilter(this);
   }
   if (excel_->isVisible()) return;
@@ -201,7 +202,7 @@ void CQM8000Dlg::ShowSpreadsheetWindow() {
 
 // The acquisition has paused; the port stays open for the download.
 void CQM8000Dlg::RunMemoryDownload() {
-  CDlgMemData dialog(this, settings_, settings_.language);
+  CDlgMemData dialog(this, settings_, LanguageOf(settings_));
   dialog.SetTemperatureUnit(snapshot_.Data().status[kStatusTemperatureUnit]);
   dialog.exec();
 }
@@ -239,7 +240,7 @@ void CQM8000Dlg::OpenSettings() {
   const MeterSettingChoices meterBefore = meterSettings_.Choices();
   const OwnSettings ownBefore = ownSettings_;
   settingsDialog_->setResult(QDialog::Rejected);
-  settingsDialog_->Prepare(opening, settings_.language);
+  settingsDialog_->Prepare(opening, LanguageOf(settings_));
   if (settingsAnswer) {
     settingsDialog_->show();
     settingsAnswer(*settingsDialog_);
@@ -323,31 +324,31 @@ void CQM8000Dlg::Focus(int controlId) {
 
 ClearChoice CQM8000Dlg::AskClear() {
   if (clearAnswer) return clearAnswer();
-  return ::AskClear(this, settings_.language);
+  return ::AskClear(this, LanguageOf(settings_));
 }
 
 bool CQM8000Dlg::RunCheckWindow() {
-  CDlgUsbCheck check(this, settings_.language);
+  CDlgUsbCheck check(this, LanguageOf(settings_));
   check.exec();
   return check.Found();
 }
 
 void CQM8000Dlg::OpenManual() {
-  const char* name = settings_.language == 0 ? "RV7300s_UsersManual_Jpn.pdf" : "RV7300s_UsersManual_Eng.pdf";
+  const std::string name = "RV7300s_UsersManual" + Utf16ToUtf8(Word(TextId::manualFileSuffix, LanguageOf(settings_)));
   const QString path = QString::fromStdString((RuntimeFolder() / "Manuals" / name).string());
   if (!QFile::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
-    services_.Show(Word(TextId::noPdfReader, settings_.language), MessageIcon::information);
+    services_.Show(Word(TextId::noPdfReader, LanguageOf(settings_)), MessageIcon::information);
   }
 }
 
 void CQM8000Dlg::reject() {
   if (exiting_) return;
   if (IsRecording() || (excel_ && excel_->Core().IntervalRunning())) {
-    services_.Show(Word(TextId::stopRecordBeforeExit, settings_.language), MessageIcon::warning);
+    services_.Show(Word(TextId::stopRecordBeforeExit, LanguageOf(settings_)), MessageIcon::warning);
     return;
   }
-  if (services_.Ask(Word(TextId::exitQuestion, settings_.language), MessageIcon::information, MessageButtons::yesNo) !=
-      MessageAnswer::yes) {
+  if (services_.Ask(Word(TextId::exitQuestion, LanguageOf(settings_)), MessageIcon::information,
+                    MessageButtons::yesNo) != MessageAnswer::yes) {
     return;
   }
   const MessageAnswer kept = OfferToSave();
@@ -382,7 +383,7 @@ void CQM8000Dlg::WriteSettings() {
   if (isMinimized()) return;
   QWidget* parent = isVisible() ? this : nullptr;
   if (!std::filesystem::is_directory(settingsFolder_)) {
-    QMessageBox::critical(parent, QString(), Q(Word(TextId::systemError, settings_.language)));
+    QMessageBox::critical(parent, QString(), Q(Word(TextId::systemError, LanguageOf(settings_))));
     return;
   }
   // The frame's rectangle: move() at the next start places the frame.
@@ -396,6 +397,6 @@ void CQM8000Dlg::WriteSettings() {
   try {
     WriteSettingsFile(settingsFolder_ / kSettingsFileName, settings_);
   } catch (const CFileException& error) {
-    QMessageBox::critical(parent, QString(), Q(error.Message(settings_.language)));
+    QMessageBox::critical(parent, QString(), Q(error.Message(LanguageOf(settings_))));
   }
 }

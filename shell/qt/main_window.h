@@ -21,6 +21,7 @@
 #include "recording/recording_engine.h"
 #include "shell/qt/qt_controls.h"
 #include "shell/qt/qt_window_services.h"
+#include "text/language.h"
 #include "text/text_id.h"
 #include "window/event_log.h"
 
@@ -95,7 +96,7 @@ class CQM8000Dlg : public QDialog, private ConnectionHooks, private RecordingWin
   bool ReportingFileErrors(const std::function<void()>& operation);
   void ShowRecordTab(int tab);
   void ApplyLanguage();
-  void SwitchLanguage(int language);
+  void SwitchLanguage(Language language);
   void OpenManual();
   void RefreshMonitorPanel();
   void OnDeviceChange();

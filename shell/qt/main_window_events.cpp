@@ -41,6 +41,6 @@ void CQM8000Dlg::WriteOwnSettings() {
   try {
     ::WriteOwnSettings(settingsFolder_ / kOwnSettingsFileName, ownSettings_);
   } catch (const CFileException& error) {
-    services_.Show(error.Message(settings_.language), MessageIcon::error);
+    services_.Show(error.Message(LanguageOf(settings_)), MessageIcon::error);
   }
 }

@@ -24,7 +24,7 @@ std::filesystem::path PathOf(const QString& file) { return std::filesystem::path
 }  // namespace
 
 QString CQM8000Dlg::ChooseFile(bool save, TextId filterText, const QString& extension) {
-  const QString filter = QtFilter(Word(filterText, settings_.language));
+  const QString filter = QtFilter(Word(filterText, LanguageOf(settings_)));
   QString file;
   if (fileAnswer) {
     file = fileAnswer(save, filter);
@@ -43,7 +43,7 @@ bool CQM8000Dlg::ReportingFileErrors(const std::function<void()>& operation) {
     operation();
     return true;
   } catch (const CException& error) {
-    services_.Show(error.Message(settings_.language), MessageIcon::error);
+    services_.Show(error.Message(LanguageOf(settings_)), MessageIcon::error);
   }
   return false;
 }
@@ -53,7 +53,7 @@ bool CQM8000Dlg::ReportingFileErrors(const std::function<void()>& operation) {
 // was.
 MessageAnswer CQM8000Dlg::OfferToSave() {
   if (engine_->saved) return MessageAnswer::yes;
-  const MessageAnswer answer = services_.Ask(Word(TextId::saveDataQuestion, settings_.language),
+  const MessageAnswer answer = services_.Ask(Word(TextId::saveDataQuestion, LanguageOf(settings_)),
                                              MessageIcon::information, MessageButtons::yesNoCancel);
   if (answer != MessageAnswer::yes) return answer;
   OnSaveAs();
@@ -71,7 +71,7 @@ void CQM8000Dlg::OnOpen() {
   RecordingCheck check = RecordingCheck::ok;
   if (!ReportingFileErrors([&] { check = ReadRecordingFile(PathOf(file), *read); })) return;
   if (check != RecordingCheck::ok) {
-    services_.Show(RecordingCheckMessage(check, settings_.language), MessageIcon::error);
+    services_.Show(RecordingCheckMessage(check, LanguageOf(settings_)), MessageIcon::error);
     return;
   }
   // The run on screen goes only now that another takes its place.
@@ -128,13 +128,14 @@ void CQM8000Dlg::OnExportCsv() {
           : CsvIdentity{meter.modelIndex, Utf8ToUtf16(meter.serialNumber), Utf8ToUtf16(meter.firmwareVersion)};
   try {
     const CsvLosses losses = ExportRecordingCsv(PathOf(file), store_, identity, settings_);
-    if (!losses.texts.empty()) services_.Show(CsvLossesMessage(losses, settings_.language), MessageIcon::warning);
+    if (!losses.texts.empty()) services_.Show(CsvLossesMessage(losses, LanguageOf(settings_)), MessageIcon::warning);
   } catch (const CFileException& error) {
     if (error.cause() == CFileException::Cause::fileNotFound || error.cause() == CFileException::Cause::accessDenied) {
-      services_.Show(Filled(Word(TextId::cannotOpen, settings_.language), QFileInfo(file).fileName().toStdU16String()),
-                     MessageIcon::error);
+      services_.Show(
+          Filled(Word(TextId::cannotOpen, LanguageOf(settings_)), QFileInfo(file).fileName().toStdU16String()),
+          MessageIcon::error);
     } else {
-      services_.Show(error.Message(settings_.language), MessageIcon::error);
+      services_.Show(error.Message(LanguageOf(settings_)), MessageIcon::error);
     }
   }
 }

@@ -8,7 +8,7 @@
 #include "base/utf16.h"
 #include "recording/time_texts.h"
 #include "shell/qt/main_window.h"
-#include "text/added_texts.h"
+#include "text/ui_text.h"
 
 namespace fs = std::filesystem;
 
@@ -25,8 +25,8 @@ fs::path AsideName(const fs::path& journal) {
   }
 }
 
-// An added text with its "%1" (and "%2") in place.
-std::u16string Numbered(AddedText word, int language, std::u16string_view first, std::u16string_view second = {}) {
+// A text with its "%1" (and "%2") in place.
+std::u16string Numbered(TextId word, Language language, std::u16string_view first, std::u16string_view second = {}) {
   std::u16string text(Word(word, language));
   ReplaceAll(text, u"%1", first);
   ReplaceAll(text, u"%2", second);
@@ -44,7 +44,7 @@ void CQM8000Dlg::OfferRecovery() {
   const fs::path aside = AsideName(journal);
   fs::rename(journal, aside, error);
   if (error) return;
-  const int language = settings_.language;
+  const Language language = LanguageOf(settings_);
   std::optional<RecoveredJournal> recovered;
   ReportingFileErrors([&] { recovered = ReadJournal(aside); });
   if (recovered && recovered->recording.store.Size() == 0 && !recovered->damaged) {
@@ -55,7 +55,7 @@ void CQM8000Dlg::OfferRecovery() {
     const RecordStore& found = recovered->recording.store;
     const _RECORD_DATA last = found.At(found.Size() - 1);
     const std::u16string question =
-        Numbered(AddedText::journalRecover, language, NumberText(static_cast<long long>(found.Size())),
+        Numbered(TextId::journalRecover, language, NumberText(static_cast<long long>(found.Size())),
                  RealTimeText(CDateTime(last.timeDate, CDateTime::valid)));
     if (services_.Ask(question, MessageIcon::question, MessageButtons::yesNo) == MessageAnswer::yes) {
       const std::int64_t dropped = recovered->dropped;
@@ -65,13 +65,12 @@ void CQM8000Dlg::OfferRecovery() {
       journal_->Changed();
       fs::remove(aside, error);
       if (dropped > 0) {
-        services_.Show(Numbered(AddedText::journalDropped, language, NumberText(dropped)), MessageIcon::warning);
+        services_.Show(Numbered(TextId::journalDropped, language, NumberText(dropped)), MessageIcon::warning);
       }
       return;
     }
   }
-  services_.Show(Numbered(AddedText::journalKeptAside, language, Utf8ToUtf16(aside.string())),
-                 MessageIcon::information);
+  services_.Show(Numbered(TextId::journalKeptAside, language, Utf8ToUtf16(aside.string())), MessageIcon::information);
 }
 
 // In place of the run discarded before.  Should that name be unusable (a

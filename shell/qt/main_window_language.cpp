@@ -18,7 +18,7 @@
 using namespace panel_control;
 
 void CQM8000Dlg::ApplyLanguage() {
-  const int language = settings_.language;
+  const Language language = LanguageOf(settings_);
   SetCatalogueLanguage(language);
   auto word = [language](TextId text) { return Q(Word(text, language)); };
   fileMenu_->setTitle(word(TextId::fileMenu));
@@ -35,10 +35,10 @@ void CQM8000Dlg::ApplyLanguage() {
   spreadsheetAction_->setText(word(TextId::pasteToExcelMenu));
   manualAction_->setText(word(TextId::pdfManualMenu));
   aboutAction_->setText(word(TextId::aboutMenu));
-  japanese_->setChecked(language == 0);
-  english_->setChecked(language == 1);
-  japanese_->setEnabled(language != 0);  // the current language can never be chosen again
-  english_->setEnabled(language != 1);
+  japanese_->setChecked(language == Language::japanese);
+  english_->setChecked(language == Language::english);
+  japanese_->setEnabled(language != Language::japanese);  // the current language can never be chosen again
+  english_->setEnabled(language != Language::english);
   const std::pair<int, TextId> texts[] = {{kMonitorGroup, TextId::realTimeMonitor},
                                           {control::kMainLabel, TextId::mainLabel},
                                           {control::kSubLabel, TextId::subLabel},
@@ -78,9 +78,9 @@ void CQM8000Dlg::ApplyLanguage() {
   shownDiagram_.clear();  // drawn again on the next tick
 }
 
-void CQM8000Dlg::SwitchLanguage(int language) {
-  if (language == settings_.language) return;
-  settings_.language = language;
+void CQM8000Dlg::SwitchLanguage(Language language) {
+  if (language == LanguageOf(settings_)) return;
+  SetLanguage(settings_, language);
   ApplyLanguage();
   WriteSettings();
   // Every control and page repaints in the new language.

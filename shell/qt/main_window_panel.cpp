@@ -245,7 +245,7 @@ void CQM8000Dlg::ShowRecordTab(int tab) {
 void CQM8000Dlg::BuildMenus() {
   auto* bar = menuBar_ = new QMenuBar(this);
   // Titles now, so that the bar measures its height; the language sets them again.
-  fileMenu_ = bar->addMenu(Q(Word(TextId::fileMenu, 1)));
+  fileMenu_ = bar->addMenu(Q(Word(TextId::fileMenu, Language::english)));
   openAction_ = fileMenu_->addAction(QString());
   openAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   saveAction_ = fileMenu_->addAction(QString());
@@ -257,18 +257,18 @@ void CQM8000Dlg::BuildMenus() {
   fileMenu_->addSeparator();
   exitAction_ = fileMenu_->addAction(QString());  // Esc reaches the dialog itself
   connect(exitAction_, &QAction::triggered, this, &CQM8000Dlg::reject);
-  settingsAction_ = bar->addAction(Q(Word(TextId::settingMenu, 1)));
-  optionMenu_ = bar->addMenu(Q(Word(TextId::optionMenu, 1)));
+  settingsAction_ = bar->addAction(Q(Word(TextId::settingMenu, Language::english)));
+  optionMenu_ = bar->addMenu(Q(Word(TextId::optionMenu, Language::english)));
   memoryAction_ = optionMenu_->addAction(QString());
   connect(memoryAction_, &QAction::triggered, this, [this] { controller_->StartMemoryDownload(); });
   spreadsheetAction_ = optionMenu_->addAction(QString());
-  languageMenu_ = bar->addMenu(Q(Word(TextId::languageMenu, 1)));
-  japanese_ = languageMenu_->addAction(QStringLiteral("日本語(&J)"));
-  english_ = languageMenu_->addAction(QStringLiteral("English(&E)"));
+  languageMenu_ = bar->addMenu(Q(Word(TextId::languageMenu, Language::english)));
+  japanese_ = languageMenu_->addAction(Q(Word(TextId::japaneseChoice, Language::english)));
+  english_ = languageMenu_->addAction(Q(Word(TextId::englishChoice, Language::english)));
   for (QAction* action : {japanese_, english_}) action->setCheckable(true);
-  connect(japanese_, &QAction::triggered, this, [this] { SwitchLanguage(0); });
-  connect(english_, &QAction::triggered, this, [this] { SwitchLanguage(1); });
-  helpMenu_ = bar->addMenu(Q(Word(TextId::helpMenu, 1)));
+  connect(japanese_, &QAction::triggered, this, [this] { SwitchLanguage(Language::japanese); });
+  connect(english_, &QAction::triggered, this, [this] { SwitchLanguage(Language::english); });
+  helpMenu_ = bar->addMenu(Q(Word(TextId::helpMenu, Language::english)));
   manualAction_ = helpMenu_->addAction(QString());
   manualAction_->setShortcut(Qt::Key_F1);
   connect(manualAction_, &QAction::triggered, this, &CQM8000Dlg::OpenManual);

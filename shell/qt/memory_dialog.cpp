@@ -41,7 +41,7 @@ class CDlgMemData::Window : public MemoryDialogWindow {
   CDlgMemData& dialog_;
 };
 
-CDlgMemData::CDlgMemData(QWidget* parent, Settings& settings, int language)
+CDlgMemData::CDlgMemData(QWidget* parent, Settings& settings, Language language)
     : QDialog(parent),
       window_(std::make_unique<Window>(*this)),
       services_(this),

@@ -14,12 +14,13 @@
 #include "persistence/settings.h"
 #include "shell/qt/qt_controls.h"
 #include "shell/qt/qt_window_services.h"
+#include "text/language.h"
 
 class CDlgMemData : public QDialog {
  public:
   // `settings` gives the destination boxes and the CSV settings and keeps
   // the destination once OK accepts it.
-  CDlgMemData(QWidget* parent, Settings& settings, int language);
+  CDlgMemData(QWidget* parent, Settings& settings, Language language);
   ~CDlgMemData() override;
 
   // The connected meter's temperature unit (status 22 of the monitor

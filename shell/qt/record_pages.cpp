@@ -21,7 +21,7 @@ namespace {
 
 using namespace record_control;
 
-QString WordQ(TextId text, int language) { return Q(Word(text, language)); }
+QString WordQ(TextId text, Language language) { return Q(Word(text, language)); }
 
 }  // namespace
 
@@ -158,14 +158,13 @@ void CPpgRecord::Bind(RecordListPage& page) {
   connect(clicked(kNext), &QPushButton::clicked, this, [&page] { page.OnNext(); });
   connect(clicked(kJump), &QPushButton::clicked, this, [this, &page] {
     if (!page.OnJump(controls_.Text(kPageNumber))) {
-      QMessageBox::information(
-          this, QStringLiteral("Quorvia for RV7300s"),
-          language_ == 0 ? QStringLiteral("整数を入力してください。") : QStringLiteral("Please enter an integer."));
+      QMessageBox::information(this, QStringLiteral("Quorvia for RV7300s"),
+                               Q(Word(TextId::pageNumberNotInteger, language_)));
     }
   });
 }
 
-void CPpgRecord::Relabel(int language) {
+void CPpgRecord::Relabel(Language language) {
   language_ = language;
   rows_->SetTitles(
       {WordQ(TextId::recordTime, language), WordQ(TextId::mainDisplay, language), WordQ(TextId::subDisplay, language)});
@@ -220,7 +219,7 @@ CPpgRecInfo::CPpgRecInfo(QWidget* parent) : QWidget(parent) {
   grid->setColumnStretch(3, 1);
 }
 
-void CPpgRecInfo::Relabel(int language) {
+void CPpgRecInfo::Relabel(Language language) {
   const std::pair<int, TextId> texts[] = {{kCompanyLabel, TextId::company},     {kModelLabel, TextId::model},
                                           {kFunctionLabel, TextId::function},   {kRangeLabel, TextId::range},
                                           {kDateLabel, TextId::date},           {kOperatorLabel, TextId::operatorName},
@@ -229,7 +228,7 @@ void CPpgRecInfo::Relabel(int language) {
   for (const auto& [id, text] : texts) controls_.SetText(id, Word(text, language));
 }
 
-ClearChoice AskClear(QWidget* parent, int language) {
+ClearChoice AskClear(QWidget* parent, Language language) {
   QDialog dialog(parent);
   dialog.setWindowTitle(WordQ(TextId::clearTitle, language));
   dialog.setMinimumWidth(WidthForTitle(dialog));

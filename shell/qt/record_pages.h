@@ -13,6 +13,7 @@
 #include "recording/record_list_page.h"
 #include "recording/recording_engine.h"
 #include "shell/qt/qt_controls.h"
+#include "text/language.h"
 
 // record_control::kList: rows of three cells.
 class QtRecordRows : public QAbstractTableModel, public RecordRows {
@@ -48,7 +49,7 @@ class CPpgRecord : public QWidget {
   QTableView* List() const { return list_; }
   // The paging buttons drive the page's core.
   void Bind(RecordListPage& page);
-  void Relabel(int language);
+  void Relabel(Language language);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,18 +58,18 @@ class CPpgRecord : public QWidget {
   QtControls controls_;
   QtRecordRows* rows_;
   QTableView* list_;
-  int language_ = 0;
+  Language language_ = Language::japanese;
 };
 
 class CPpgRecInfo : public QWidget {
  public:
   explicit CPpgRecInfo(QWidget* parent);
   QtControls& PageControls() { return controls_; }
-  void Relabel(int language);
+  void Relabel(Language language);
 
  private:
   QtControls controls_;
 };
 
 // CDlgClear: all records, or the newest only (the default).
-ClearChoice AskClear(QWidget* parent, int language);
+ClearChoice AskClear(QWidget* parent, Language language);

@@ -58,7 +58,7 @@ CDlgInit::CDlgInit(QWidget* parent, MessageBoxes& boxes, Settings& settings, Sha
   layout->addWidget(buttons);
 }
 
-void CDlgInit::Prepare(const SettingsOpening& opening, int language) {
+void CDlgInit::Prepare(const SettingsOpening& opening, Language language) {
   setWindowTitle(Q(Word(TextId::settingTitle, language)));
   const TextId pages[] = {TextId::communicationPage, TextId::meterPage, TextId::recordPage, TextId::savePage};
   for (int page = 0; page < 4; ++page) tabs_->setTabText(page, Q(Word(pages[page], language)));

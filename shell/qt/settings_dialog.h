@@ -8,6 +8,7 @@
 
 #include "settings/settings_dialog.h"
 #include "shell/qt/qt_controls.h"
+#include "text/language.h"
 
 class CDlgInit : public QDialog {
  public:
@@ -16,7 +17,7 @@ class CDlgInit : public QDialog {
   SettingsDialog& Core() { return core_; }
   QtControls& DialogControls() { return controls_; }
   // Opens on the page shown last; the caller runs exec() (or, in tests, show()).
-  void Prepare(const SettingsOpening& opening, int language);
+  void Prepare(const SettingsOpening& opening, Language language);
   void ShowPage(int page);
 
   void accept() override;

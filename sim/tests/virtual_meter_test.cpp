@@ -738,7 +738,7 @@ TEST(VirtualMeter, TheRv732xAutoVTellsAcFromDc) {
     VirtualMeter meter = Meter(kRv7321);
     ASSERT_EQ(Ask(meter, command::Configure("AutoV", "600")), "OK");
     meter.SetAcInput(ac);
-    SetCatalogueLanguage(1);
+    SetCatalogueLanguage(Language::english);
     const Decoded d = Decode(meter);
     EXPECT_EQ(d.names.mainLong, ac ? u"Auto ACV" : u"Auto DCV");
     EXPECT_EQ(d.data.fetchRangeIndex.load(), d.data.rangeIndex.load());

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "base/utf16.h"
-#include "text/added_texts.h"
 #include "text/ui_text.h"
 
 namespace {
@@ -45,8 +44,8 @@ TEST(UiText, NamesPointAtTheirEntries) {
       {TextId::bufferOver, u"通信エラー。バッファオーバー。", u"Communication Error. Buffer over."},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Word(c.text, 0), c.japanese) << Show(c.english);
-    EXPECT_EQ(Word(c.text, 1), c.english) << Show(c.english);
+    EXPECT_EQ(Word(c.text, Language::japanese), c.japanese) << Show(c.english);
+    EXPECT_EQ(Word(c.text, Language::english), c.english) << Show(c.english);
   }
 }
 
@@ -96,12 +95,15 @@ TEST(UiText, KeepsEveryCharacter) {
   }
 }
 
+// The design's numbers end at 188; the names at the program's own last text.
 TEST(UiText, NumberOutsideTheTableGivesEmptyText) {
   for (int n : {-1, -189, 189, 190, 1000, INT_MIN, INT_MAX}) {
     EXPECT_TRUE(UiTextEntry(n).japanese.empty()) << n;
     EXPECT_TRUE(UiTextEntry(n).english.empty()) << n;
-    EXPECT_TRUE(Word(static_cast<TextId>(n), 0).empty()) << n;
-    EXPECT_TRUE(Word(static_cast<TextId>(n), 1).empty()) << n;
+  }
+  for (int n : {-1, -189, kTextCount, kTextCount + 1, 1000, INT_MIN, INT_MAX}) {
+    EXPECT_TRUE(Word(static_cast<TextId>(n), Language::japanese).empty()) << n;
+    EXPECT_TRUE(Word(static_cast<TextId>(n), Language::english).empty()) << n;
   }
 }
 
@@ -110,21 +112,22 @@ TEST(UiText, EveryEntryHasBothLanguagesAndWordPicksOne) {
     const UiText& entry = UiTextEntry(n);
     EXPECT_FALSE(entry.japanese.empty()) << n;
     EXPECT_FALSE(entry.english.empty()) << n;
-    EXPECT_EQ(Word(static_cast<TextId>(n), 0), entry.japanese) << n;
-    for (int language : {1, 2, -1}) {
-      EXPECT_EQ(Word(static_cast<TextId>(n), language), entry.english) << n << " " << language;
-    }
+    EXPECT_EQ(Word(static_cast<TextId>(n), Language::japanese), entry.japanese) << n;
+    EXPECT_EQ(Word(static_cast<TextId>(n), Language::english), entry.english) << n;
   }
 }
 
-// Each added text in both languages, with the same placeholders in each.
+// Each of the program's own texts in both languages, with the same
+// placeholders in each; only the language menu's names read alike.
 TEST(UiText, AddedTextsHaveBothLanguagesAndTheSamePlaceholders) {
-  for (int n = 0; n <= static_cast<int>(AddedText::clearUnsavedRecords); ++n) {
-    const auto text = static_cast<AddedText>(n);
-    const std::u16string_view japanese = Word(text, 0), english = Word(text, 1);
+  for (int n = static_cast<int>(TextId::isFolder); n < kTextCount; ++n) {
+    const auto text = static_cast<TextId>(n);
+    const std::u16string_view japanese = Word(text, Language::japanese), english = Word(text, Language::english);
     EXPECT_FALSE(japanese.empty()) << n;
     EXPECT_FALSE(english.empty()) << n;
-    EXPECT_NE(japanese, english) << n;
+    if (text != TextId::japaneseChoice && text != TextId::englishChoice) {
+      EXPECT_NE(japanese, english) << n;
+    }
     for (std::u16string_view placeholder : {u"%1", u"%2", u"%3"}) {
       EXPECT_EQ(japanese.find(placeholder) == japanese.npos, english.find(placeholder) == english.npos)
           << n << " " << Show(placeholder);

@@ -424,8 +424,9 @@ TEST_F(JournalTest, AFullDiskOrAReadOnlyFolderIsToldAndTheFileEndsWhole) {
   const RecoveredJournal recovered = ReadJournal(file);
   EXPECT_EQ(static_cast<std::int64_t>(recovered.recording.store.Size()), status.records);
   EXPECT_FALSE(recovered.damaged) << "the failed write left part of a block";
-  EXPECT_NE(JournalFailureMessage(status, 1).find(u"It holds " + NumberText(status.records) + u" records"),
-            std::u16string::npos);
+  EXPECT_NE(
+      JournalFailureMessage(status, Language::english).find(u"It holds " + NumberText(status.records) + u" records"),
+      std::u16string::npos);
 #endif
 }
 

@@ -183,8 +183,9 @@ TEST(RecordingFile, TheTwoChecksComeFirst) {
   Recording read;
   EXPECT_EQ(Read(Header("Quorvia for RV7300S", 211), read), RecordingCheck::notRecording) << "exact comparison";
   EXPECT_EQ(Read(Header("Quorvia for RV7300s", 8), read), RecordingCheck::incompatible);
-  EXPECT_EQ(RecordingCheckMessage(RecordingCheck::incompatible, 1), u"Not compatible with the data format.");
-  EXPECT_EQ(RecordingCheckMessage(RecordingCheck::notRecording, 0).substr(0, 6), u"このファイル");
+  EXPECT_EQ(RecordingCheckMessage(RecordingCheck::incompatible, Language::english),
+            u"Not compatible with the data format.");
+  EXPECT_EQ(RecordingCheckMessage(RecordingCheck::notRecording, Language::japanese).substr(0, 6), u"このファイル");
   // A one-byte signature passes; the rest of the file then must be there.
   EXPECT_THROW(Read(Header("Quorvia for RV7300s", 9), read), CArchiveException);
 

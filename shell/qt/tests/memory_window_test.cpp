@@ -56,7 +56,7 @@ class MemoryWindowTest : public testing::Test {
     ASSERT_EQ(ProbePort(kPort), 0);
     ComSetLine(CurrentIdentity().currentSpeed);
     ASSERT_TRUE(ComOpen(kPort));
-    dialog_ = std::make_unique<CDlgMemData>(nullptr, settings_, 1);
+    dialog_ = std::make_unique<CDlgMemData>(nullptr, settings_, Language::english);
     dialog_->Services().answer = [this](std::u16string_view text, MessageButtons) {
       boxes_.push_back(QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())));
       return MessageAnswer::yes;

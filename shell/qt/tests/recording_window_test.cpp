@@ -135,7 +135,7 @@ TEST_F(RecordingWindowTest, ARunIsListedDrawnSavedOpenedAndExported) {
 
 // The clear dialog has a Cancel button that clears nothing.
 TEST(ClearDialog, CancelClearsNothing) {
-  for (const int language : {1, 0}) {
+  for (const Language language : {Language::english, Language::japanese}) {
     QTimer::singleShot(0, [&] {
       QWidget* dialog = QApplication::activeModalWidget();
       ASSERT_NE(dialog, nullptr);
@@ -143,7 +143,8 @@ TEST(ClearDialog, CancelClearsNothing) {
       QPushButton* cancel = nullptr;
       for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
         texts << button->text();
-        if (button->text() == (language == 0 ? QStringLiteral("キャンセル") : QStringLiteral("Cancel")))
+        if (button->text() ==
+            (language == Language::japanese ? QStringLiteral("キャンセル") : QStringLiteral("Cancel")))
           cancel = button;
       }
       if (!cancel) {

@@ -18,7 +18,7 @@ using namespace settings_control;
 
 class SettingsDialogTest : public testing::Test {
  protected:
-  void Open(SettingsOpening opening, int language = 1) {
+  void Open(SettingsOpening opening, Language language = Language::english) {
     dialog_.Prepare(opening, language);
     dialog_.show();
     QApplication::processEvents();  // the window's own first focus comes before the test's actions
@@ -101,12 +101,12 @@ TEST_F(SettingsDialogTest, NumbersAreCheckedWithTheSystemsMessages) {
     int id;
     QString typed;
     std::u16string message;
-    int language;
-  } cases[] = {{kIntervalHours, "abc", u"Enter an integer.", 1},
-               {kIntervalMinutes, "100", u"Enter an integer between 0 and 99.", 1},
-               {kDataCount, "0", u"Enter an integer between 1 and 1048576.", 1},
-               {kDataCount, "1048577", u"1 から 1048576 までの整数を入力してください。", 0},
-               {kIntervalSeconds, "", u"整数を入力してください。", 0}};
+    Language language;
+  } cases[] = {{kIntervalHours, "abc", u"Enter an integer.", Language::english},
+               {kIntervalMinutes, "100", u"Enter an integer between 0 and 99.", Language::english},
+               {kDataCount, "0", u"Enter an integer between 1 and 1048576.", Language::english},
+               {kDataCount, "1048577", u"1 から 1048576 までの整数を入力してください。", Language::japanese},
+               {kIntervalSeconds, "", u"整数を入力してください。", Language::japanese}};
   for (const auto& c : cases) {
     Open(Connected(kRv7361), c.language);
     Type(c.id, c.typed);
@@ -171,7 +171,7 @@ TEST_F(SettingsDialogTest, WhatCanBeChangedFollowsTheMeterAndTheRecording) {
 TEST_F(SettingsDialogTest, TheRecordingGoesOnAfterAReconnectionUnlessUnchecked) {
   SettingsOpening recording = Connected(kRv7361);
   recording.recording = true;
-  Open(recording, 0);
+  Open(recording, Language::japanese);
   EXPECT_EQ(Button(kContinueAfterReconnection)->text(), QStringLiteral("再接続後も記録を続ける"));
   dialog_.reject();
   Open(recording);
@@ -223,12 +223,13 @@ TEST_F(SettingsDialogTest, Screenshots) {
   const char* folder = std::getenv("RV7300S_SCREENSHOTS");
   if (!folder) GTEST_SKIP() << "RV7300S_SCREENSHOTS names the folder for the pictures";
   const char* pages[] = {"communication", "meter", "record", "save"};
-  for (const int language : {1, 0}) {
+  for (const Language language : {Language::english, Language::japanese}) {
     Open(Connected(kRv7361), language);
     for (int page = 0; page < 4; ++page) {
       dialog_.ShowPage(page);
       QApplication::processEvents();
-      const QString name = QString("%1/settings-%2-%3.png").arg(folder, pages[page], language == 0 ? "ja" : "en");
+      const QString name =
+          QString("%1/settings-%2-%3.png").arg(folder, pages[page], language == Language::japanese ? "ja" : "en");
       EXPECT_TRUE(dialog_.grab().save(name));
     }
     dialog_.reject();
