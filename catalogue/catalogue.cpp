@@ -194,7 +194,7 @@ RowSetting SettingOf(Family family, int row) { return DisplayOf(family, row).set
 
 std::u16string_view MainDisplayName(Family family, int row, int setting) {
   const RowDisplay& display = DisplayOf(family, row);
-  return setting == 1 && display.setting == RowSetting::currentLoopMode ? display.mainNameAlternate : display.mainName;
+  return setting != 0 && display.setting == RowSetting::currentLoopMode ? display.mainNameAlternate : display.mainName;
 }
 
 std::u16string_view SubDisplayName(Family family, int row) { return DisplayOf(family, row).subName; }

@@ -34,7 +34,7 @@ enum class RowSetting { none, dbmImpedance, continuityThreshold, diodeThreshold,
 // else the row carries.
 struct RowDisplay {
   std::u16string_view mainName{};           // the main display's name where it is not the row's ("DCV" beside SEPV)
-  std::u16string_view mainNameAlternate{};  // ... while the row's setting is 1 (the 0-20 mA current loop)
+  std::u16string_view mainNameAlternate{};  // ... while the row's setting is not 0 (the 0-20 mA current loop)
   std::u16string_view subName{};            // a sub display that measures, not counts the frequency
   RowSetting setting = RowSetting::none;
   bool voltage = false;  // measures a voltage: a lead warning shows the voltage picture

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/model_traits.h"
+#include "catalogue/named_rows.h"
 
 namespace {
 
@@ -45,9 +47,10 @@ void MoveToModelRow(int modelIndex, std::string_view function, int& row, int& co
 
 PanelLists ApplyConfiguration(int modelIndex, std::string_view function, std::string_view range, _MONITOR_DATA& data,
                               ListState& lists) {
-  const Family family = FamilyOf(modelIndex);
-  const bool peak = family != Family::RV732X && data.status[kStatusPeak] != 0;
-  const bool filter = family == Family::RV736X && data.status[kStatusFilter] != 0;
+  const ModelTraits& traits = ModelTraitsOf(modelIndex);
+  const Family family = traits.family;
+  const bool peak = traits.peakRanges && data.status[kStatusPeak] != 0;
+  const bool filter = traits.filterRanges && data.status[kStatusFilter] != 0;
   const RangeSetKind set = peak ? RangeSetKind::peak : filter ? RangeSetKind::filter : RangeSetKind::normal;
 
   const auto foundRow = FindFunction(family, function);
@@ -56,7 +59,7 @@ PanelLists ApplyConfiguration(int modelIndex, std::string_view function, std::st
   const auto foundColumn = FindRange(family, row, set, range);
   if (!foundColumn) return {};
   int column = *foundColumn;
-  if (family == Family::RV732X) MoveToModelRow(modelIndex, function, row, column);
+  MoveToModelRow(modelIndex, function, row, column);
 
   data.functionIndex = row;
   data.rangeIndex = column;
@@ -66,13 +69,13 @@ PanelLists ApplyConfiguration(int modelIndex, std::string_view function, std::st
   const bool autoRange = data.status[kStatusAutoRange] != 0 && RangeName(family, row, set, 0) == kAutoName;
   const int position = autoRange ? 0 : column;
   data.autoRange = autoRange ? 1 : 0;
-  if (family == Family::RV736X && row == 0 && !peak) lists.rememberedAcvRange = position;
+  if (traits.modeListPicksRow && row == rv736x::kAcv && !peak) lists.rememberedAcvRange = position;
 
   const int peakState = peak ? 1 : 0;
   const int filterState = data.status[kStatusFilter] != 0 ? 1 : 0;
   PanelLists shown;
   if (row != data.shownFunction || data.modeRequest || lists.relabel.exchange(false)) {
-    if (family == Family::RV732X) {
+    if (traits.modeGroups == ModeGroups::none) {
       shown.mode.items = std::vector<std::u16string>{LongName(family, row)};
       shown.mode.selection = 0;
       lists.modePosition = 0;
@@ -81,16 +84,16 @@ PanelLists ApplyConfiguration(int modelIndex, std::string_view function, std::st
     }
     shown.range = FillRangeList(family, row, set, position, lists);
     data.shownFunction = row;
-  } else if (family != Family::RV732X && peakState != data.shownPeak) {
+  } else if (traits.peakRanges && peakState != data.shownPeak) {
     shown.range = FillRangeList(family, row, set, position, lists);
-  } else if (family == Family::RV736X && filterState != data.shownFilter) {
+  } else if (traits.filterRanges && filterState != data.shownFilter) {
     shown.range = FillRangeList(family, row, filter ? RangeSetKind::filter : RangeSetKind::normal, position, lists);
   } else if (position != data.shownRange) {
     shown.range = Select(position, lists);
   }
   if (shown.range.selection) {
     data.shownRange = position;
-    if (family != Family::RV732X) {
+    if (traits.peakRanges) {
       data.shownPeak = peakState;
       data.shownFilter = filterState;
     }
@@ -102,7 +105,8 @@ PanelLists ApplyConfiguration(int modelIndex, std::string_view function, std::st
 }
 
 void ApplySubConfiguration(int modelIndex, std::string_view function, std::string_view range, _MONITOR_DATA& data) {
-  const Family family = FamilyOf(modelIndex);
+  const ModelTraits& traits = ModelTraitsOf(modelIndex);
+  const Family family = traits.family;
   if (function == "FREQ") {
     if (const auto column = FindFrequencyRange(family, range)) {
       data.subFunctionIndex = -1;
@@ -110,7 +114,7 @@ void ApplySubConfiguration(int modelIndex, std::string_view function, std::strin
     }
     return;
   }
-  if (family == Family::RV732X) return;
+  if (!traits.subRows) return;
   const auto row = FindFunction(family, function);
   if (!row) return;
   const RangeSetKind set = data.status[kStatusPeak] != 0 ? RangeSetKind::peak : RangeSetKind::normal;

@@ -90,10 +90,6 @@ ReadingState StateOfText(std::string_view count) {
   return ReadingState::value;
 }
 
-RangeSetKind RangeSetOfPeak(int modelIndex, bool peak) {
-  return peak && FamilyOf(modelIndex) != Family::RV732X ? RangeSetKind::peak : RangeSetKind::normal;
-}
-
 int ColumnOfRangeNumber(Family family, int row, int rangeNumber) {
   const bool startsWithAuto = RangeName(family, row, RangeSetKind::normal, 0) == u"Auto";
   const RowReadingRule* rule = RuleOf(family, row);

@@ -21,9 +21,6 @@ bool IsMarker(std::int64_t count);
 
 enum class ReadingState { value, over, blank, open };
 
-// The range set a reading with PEAK `peak` is taken in: the RV732X has no PEAK set.
-RangeSetKind RangeSetOfPeak(int modelIndex, bool peak);
-
 // Where a reading was taken.  `function` -1 is the frequency sub display;
 // `temperatureUnit` (0 Celsius, 1 Fahrenheit) picks the TEMP row's column.
 struct ReadingPlace {

@@ -232,7 +232,7 @@ Reading MainReading(int modelIndex, const ReadingFields& fields, std::int32_t co
   const Family family = FamilyOf(modelIndex);
   const int row = data.functionIndex;
   const bool rel = data.status[kStatusRel] != 0;
-  const RangeSetKind set = RangeSetOfPeak(modelIndex, data.status[kStatusPeak] != 0);
+  const RangeSetKind set = RangeSetFor(modelIndex, data.status[kStatusPeak] != 0);
   const int temperatureUnit = IsTemperature(family, row) ? TemperatureColumn(data) : 0;
   const ReadingPlace place{modelIndex, row, set, data.rangeIndex, temperatureUnit, false};
   ReadingScale scale = ScaleOf(place);
@@ -261,7 +261,7 @@ Reading SubReading(int modelIndex, const ReadingFields& fields, std::int32_t cou
   const Family family = FamilyOf(modelIndex);
   const int row = data.subFunctionIndex;
   const bool rel = data.status[kStatusRel] != 0;
-  const RangeSetKind set = RangeSetOfPeak(modelIndex, data.status[kStatusPeak] != 0);
+  const RangeSetKind set = RangeSetFor(modelIndex, data.status[kStatusPeak] != 0);
   const ReadingPlace place{modelIndex, row, set, data.subRangeIndex, 0, true};
   ReadingScale scale = ScaleOf(place);
   if (rel) {

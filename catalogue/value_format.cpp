@@ -47,7 +47,7 @@ Reading StoredReading(const StoredValue& v) {
   const bool temperature = v.function >= 0 && IsTemperature(family, v.function);
   ReadingPlace place{v.modelIndex,
                      v.function,
-                     temperature ? RangeSetKind::normal : RangeSetOfPeak(v.modelIndex, v.selector != 0),
+                     temperature ? RangeSetKind::normal : RangeSetFor(v.modelIndex, v.selector != 0),
                      std::clamp(v.range, -1, kRangeLimit),
                      temperature && v.selector != 0 ? 1 : 0,
                      v.sub};

@@ -27,7 +27,7 @@ class SharedOptions {
   // `option value` read into its field when this command takes `option`.
   OptionRead Take(const std::string& option, const std::string& value);
 
-  std::optional<int> port;       // kFirstComPort to kLastComPort
+  std::optional<int> port;  // kFirstComPort to kLastComPort
   std::optional<Language> language;
   std::optional<int> decimal;    // `.` 0, `,` 1
   std::optional<int> separator;  // `,` 0, `;` 1

@@ -9,6 +9,7 @@
 #include "base/utf16.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/configuration.h"
+#include "catalogue/model_traits.h"
 #include "catalogue/reading_decode.h"
 #include "catalogue/value_format.h"
 #include "link/com_port.h"
@@ -61,7 +62,7 @@ constexpr int kZeroAdjustControls[] = {control::kPeakButton, control::kRelButton
 
 // The button requests, toggling from the previous cycle's status.
 bool SendControlRequests(AcquisitionContext& c, const _MONITOR_DATA& copy, Exchange& exchange) {
-  const int model = c.modelIndex;
+  const ModelTraits& model = ModelTraitsOf(c.modelIndex);
   const bool peak = copy.status[kStatusPeak] != 0;
   const bool rel = copy.status[kStatusRel] != 0;
   const bool filter = copy.status[kStatusFilter] != 0;
@@ -69,7 +70,7 @@ bool SendControlRequests(AcquisitionContext& c, const _MONITOR_DATA& copy, Excha
   if (copy.peakRequest && !exchange.Query(peak ? command::kPeakOff : command::kPeakOn)) return false;
   if (copy.clearRequest && !exchange.Query(command::kClear)) return false;
   if (copy.relRequest) {
-    if (IsRv7341(model) && !rel) {
+    if (model.relZeroAdjusts && !rel) {
       // The zero adjustment takes the meter several seconds.
       if (c.recording.IsRecording()) c.recording.StopRecording();
       for (const int id : kZeroAdjustControls) c.controls.Enable(id, false);
@@ -78,11 +79,11 @@ bool SendControlRequests(AcquisitionContext& c, const _MONITOR_DATA& copy, Excha
       longReplyWait = 0;
       for (const int id : kZeroAdjustControls) c.controls.Enable(id, true);
       if (!done) return false;
-    } else if (!exchange.Query(rel ? (IsRv7341(model) ? command::kOkQuery : command::kRelOff) : command::kRelOn)) {
+    } else if (!exchange.Query(rel ? model.relOffCommand : command::kRelOn)) {
       return false;
     }
   }
-  if (copy.filterRequest && !exchange.Query(FilterCommand(model, !filter, c.settings.passband))) return false;
+  if (copy.filterRequest && !exchange.Query(FilterCommand(c.modelIndex, !filter, c.settings.passband))) return false;
   if (copy.slowRequest && !exchange.Query(slow ? command::kSlowOff : command::kSlowOn)) return false;
   return true;
 }
@@ -98,10 +99,9 @@ bool Query(AcquisitionContext& c, Exchange& exchange, Replies& replies) {
   if (!exchange.Query(command::kBattery)) return false;
   replies.battery = exchange.Reply();
   const bool peakHold = replies.status[kStatusPeak] != 0;
-  // The RV7341 shows PEAK min on its main display, the others PEAK max.
-  const bool rv7341 = IsRv7341(c.modelIndex);
-  const char* main = !peakHold ? command::kMainReading : rv7341 ? command::kPeakMin : command::kPeakMax;
-  const char* sub = !peakHold ? command::kSubReading : rv7341 ? command::kPeakMax : command::kPeakMin;
+  const bool minOnMain = ModelTraitsOf(c.modelIndex).peakMinOnMain;
+  const char* main = !peakHold ? command::kMainReading : minOnMain ? command::kPeakMin : command::kPeakMax;
+  const char* sub = !peakHold ? command::kSubReading : minOnMain ? command::kPeakMax : command::kPeakMin;
   if (!exchange.Query(main)) return false;
   replies.main = exchange.Reply();
   if (!exchange.Query(command::kMainConfig)) return false;
@@ -137,7 +137,7 @@ void ApplyStatus(AcquisitionContext& c, const Replies& replies, _MONITOR_DATA& c
     SetZeroTo20mANaming(loop != 0);
     c.lastCurrentLoop = loop;
   }
-  if (copy.adoptSettings && IsRv736x(c.modelIndex)) {
+  if (copy.adoptSettings && ModelTraitsOf(c.modelIndex).rowSettings) {
     copy.adoptSettings = 0;
     c.settings.continuity = copy.status[kStatusContinuityThreshold].load();
     c.settings.diode = copy.status[kStatusDiodeThreshold].load();
@@ -254,18 +254,18 @@ void MarkNoReading(_MONITOR_DATA& copy, Cycle& cycle, PanelTexts& panel) {
 
 // The meter setting a record keeps beside its main function.
 std::int32_t SettingValue(int model, const _MONITOR_DATA& copy, std::int32_t previous) {
-  const Family family = FamilyOf(model);
+  const ModelTraits& traits = ModelTraitsOf(model);
   const int row = copy.functionIndex;
-  if (IsTemperature(family, row)) return copy.status[kStatusTemperatureUnit];
-  if (!IsRv736x(model)) return previous;
-  switch (row) {
-    case 1:
+  if (IsTemperature(traits.family, row)) return copy.status[kStatusTemperatureUnit];
+  if (!traits.rowSettings) return previous;
+  switch (SettingOf(traits.family, row)) {
+    case RowSetting::dbmImpedance:
       return 10 * copy.status[kStatusDbmTens] + copy.status[kStatusDbmUnits];
-    case 7:
+    case RowSetting::continuityThreshold:
       return copy.status[kStatusContinuityThreshold];
-    case 8:
+    case RowSetting::diodeThreshold:
       return copy.status[kStatusDiodeThreshold];
-    case 17:
+    case RowSetting::currentLoopMode:
       return copy.status[kStatusCurrentLoop];
     default:
       return previous;

@@ -8,6 +8,7 @@
 #include "base/version.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/configuration_commands.h"
+#include "catalogue/named_rows.h"
 #include "catalogue/reading.h"
 #include "catalogue/value_format.h"
 #include "link/identification.h"
@@ -24,25 +25,8 @@ constexpr std::u16string_view kMaker = u"VORNEK";
 constexpr Family kFamily = Family::RV736X;
 constexpr int kFormatModel = kRv7361;
 
-// RV736X function rows that the line's rules name.
-enum Row {
-  kAcv = 0,
-  kDbm = 1,
-  kDbv = 2,
-  kDcv = 4,
-  kAcdcv = 5,
-  kSepv = 6,
-  kCont = 7,
-  kDiode = 8,
-  kTemp = 10,
-  kDcua = 13,
-  kAcua = 14,
-  kDcma = 15,
-  kAcma = 16,
-  kCurrentLoop = 17,
-  kDca = 18,
-  kAca = 19,
-};
+// The line's rules name the rows of the RV736X tables.
+using namespace rv736x;
 // Rows whose sub display counts the signal's frequency.
 constexpr int kFrequencyRows[] = {kAcv, kDbm, kDbv, kAcdcv, kAcua, kAcma, kAca};
 // Rows whose PEAK set starts one range above the normal set's first real range.

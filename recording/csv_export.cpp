@@ -9,6 +9,7 @@
 #include "base/version.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/configuration_commands.h"
+#include "catalogue/model_traits.h"
 #include "catalogue/value_format.h"
 #include "link/identification.h"
 #include "persistence/csv_encoder.h"
@@ -23,12 +24,16 @@ namespace {
 constexpr std::u16string_view kRule = u"---------------------------------------";
 constexpr std::u16string_view kMaker = u"VORNEK";
 
-// The RV736X meters have SLOW and the settings that the last column names;
-// a model index past them reads as RV736X too.
-bool HasSlow(int model) { return FamilyOf(model) == Family::RV736X; }
+// The meters whose status has SLOW also report the settings that the last
+// column names; a model index past them reads so too.
+bool HasSlow(int model) { return ModelTraitsOf(model).slowStatus; }
 
-// RV736X rows whose recorded setting value has a column of its own.
-constexpr int kDbmRow = 1, kContRow = 7, kDiodeRow = 8;
+// Rows whose recorded setting value has a column of its own.
+bool SettingHasColumn(Family family, int row) {
+  const RowSetting setting = SettingOf(family, row);
+  return setting == RowSetting::dbmImpedance || setting == RowSetting::continuityThreshold ||
+         setting == RowSetting::diodeThreshold;
+}
 
 // One line at a time: each field goes into the code page as it comes, and
 // the finished line is handed on before the next one is begun.
@@ -66,12 +71,11 @@ struct LineContext {
 };
 
 std::u16string MainFunctionText(const _RECORD_DATA& r, const LineContext& c) {
-  if (c.family != Family::RV736X) return LongName(c.family, r.mainFunction);
-  const std::string_view token = FunctionToken(c.family, r.mainFunction);
+  if (!ModelTraitsOf(c.model).csvNamesPeakMax) return LongName(c.family, r.mainFunction);
   // The loop range is named by the record's own setting, not by the mode
   // the meter happens to be in now.
-  if (token == "DC_4_20mA") return r.settingValue == 0 ? u"DC 4-20mA" : u"DC 0-20mA";
-  if (token == "SEPV") return u"DCV";
+  const std::u16string_view shown = MainDisplayName(c.family, r.mainFunction, r.settingValue);
+  if (!shown.empty()) return std::u16string(shown);
   std::u16string name = LongName(c.family, r.mainFunction);
   if (r.peakOn) name += u" PEAK max";
   return name;
@@ -79,8 +83,9 @@ std::u16string MainFunctionText(const _RECORD_DATA& r, const LineContext& c) {
 
 std::u16string SubFunctionText(const _RECORD_DATA& r, const LineContext& c) {
   if (!r.hasSub) return {};
-  if (c.family == Family::RV732X || r.subFunction == -1) return c.frequency;
-  if (c.family == Family::RV736X && FunctionToken(c.family, r.subFunction) == "SEPV") return u"ACV";
+  if (SubIsFrequency(c.model, r.subFunction)) return c.frequency;
+  const std::u16string_view shown = SubDisplayName(c.family, r.subFunction);
+  if (!shown.empty()) return std::u16string(shown);
   std::u16string name = LongName(c.family, r.subFunction);
   if (r.peakOn) name += u" PEAK min";
   return name;
@@ -125,7 +130,7 @@ void WriteRecord(CsvLine& line, const _RECORD_DATA& r, std::size_t index, const 
   line << (r.flags != 0 ? u"REL" : u"") << (r.filterOn ? u"FILTER" : u"");
   if (HasSlow(c.model)) {
     line << (r.slowOn ? u"SLOW" : u"");
-    if (r.mainFunction == kDbmRow || r.mainFunction == kContRow || r.mainFunction == kDiodeRow) {
+    if (SettingHasColumn(c.family, r.mainFunction)) {
       line << SettingText(r.mainFunction, r.settingValue);
     }
   }

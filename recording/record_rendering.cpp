@@ -30,33 +30,32 @@ std::u16string StoredValueText(const _RECORD_DATA& r, int modelIndex, bool sub, 
 
 std::u16string StoredUnit(const _RECORD_DATA& r, int modelIndex, bool sub) {
   const Family family = FamilyOf(modelIndex);
+  const RangeSetKind set = RangeSetFor(modelIndex, r.peakOn != 0);
   if (sub) {
-    if (family == Family::RV732X || r.subFunction == -1) return std::u16string(FrequencyUnit(family, r.subRange));
-    return std::u16string(
-        Unit(family, r.subFunction, r.peakOn ? RangeSetKind::peak : RangeSetKind::normal, r.subRange));
+    if (SubIsFrequency(modelIndex, r.subFunction)) return std::u16string(FrequencyUnit(family, r.subRange));
+    return std::u16string(Unit(family, r.subFunction, set, r.subRange));
   }
+  if (set == RangeSetKind::peak) return std::u16string(Unit(family, r.mainFunction, set, r.mainRange));
   const int f = IsTemperature(family, r.mainFunction) && r.settingValue == 1 ? 1 : 0;
-  if (family != Family::RV732X && r.peakOn) {
-    return std::u16string(Unit(family, r.mainFunction, RangeSetKind::peak, r.mainRange));
-  }
-  return std::u16string(Unit(family, r.mainFunction, RangeSetKind::normal, r.mainRange + f));
+  return std::u16string(Unit(family, r.mainFunction, set, r.mainRange + f));
 }
 
 namespace {
 
-std::u16string MainLabel(const _RECORD_DATA& r, Family family) {
-  const std::string_view token = FunctionToken(family, r.mainFunction);
-  if (family == Family::RV734X && token == "DC_4_20mA") return u"DC 4-20mA";
-  if (family == Family::RV736X && token == "DC_4_20mA") return r.settingValue == 0 ? u"DC 4-20mA" : u"DC 0-20mA";
-  if (family == Family::RV736X && token == "SEPV") return u"DCV";
-  return ShortName(family, r.mainFunction);
+// The current-loop row is named by the record's own setting, not by the
+// mode the meter happens to be in now.
+std::u16string MainLabel(const _RECORD_DATA& r, int modelIndex) {
+  const Family family = FamilyOf(modelIndex);
+  const std::u16string_view shown = MainDisplayName(family, r.mainFunction, r.settingValue);
+  return shown.empty() ? ShortName(family, r.mainFunction) : std::u16string(shown);
 }
 
-std::u16string SubLabel(const _RECORD_DATA& r, Family family) {
+std::u16string SubLabel(const _RECORD_DATA& r, int modelIndex) {
   if (!r.hasSub) return std::u16string(kNoSubDisplay);
-  if (family == Family::RV732X || r.subFunction == -1) return UiWord(TextId::frequencyShort);
-  if (family == Family::RV736X && FunctionToken(family, r.subFunction) == "SEPV") return u"ACV";
-  return ShortName(family, r.subFunction);
+  if (SubIsFrequency(modelIndex, r.subFunction)) return UiWord(TextId::frequencyShort);
+  const Family family = FamilyOf(modelIndex);
+  const std::u16string_view shown = SubDisplayName(family, r.subFunction);
+  return shown.empty() ? ShortName(family, r.subFunction) : std::u16string(shown);
 }
 
 std::u16string Cell(std::u16string text) {
@@ -71,17 +70,16 @@ std::u16string TimeText(const CDateTime& time, const RenderContext& context) {
 }
 
 _READING_TEXT RenderRecord(const _RECORD_DATA& r, const RenderContext& context) {
-  const Family family = FamilyOf(context.modelIndex);
   _READING_TEXT text;
   text.text[_READING_TEXT::kTimeStamp] = TimeText(CDateTime(r.timeDate, CDateTime::Status(r.timeStatus)), context);
   text.text[_READING_TEXT::kMainValue] = StoredValueText(r, context.modelIndex, false, u".");
   text.text[_READING_TEXT::kMainUnit] = StoredUnit(r, context.modelIndex, false);
-  text.text[_READING_TEXT::kMainFunction] = MainLabel(r, family);
+  text.text[_READING_TEXT::kMainFunction] = MainLabel(r, context.modelIndex);
   if (r.hasSub) {
     text.text[_READING_TEXT::kSubValue] = StoredValueText(r, context.modelIndex, true, u".");
     text.text[_READING_TEXT::kSubUnit] = StoredUnit(r, context.modelIndex, true);
   }
-  text.text[_READING_TEXT::kSubFunction] = SubLabel(r, family);
+  text.text[_READING_TEXT::kSubFunction] = SubLabel(r, context.modelIndex);
   text.value[_READING_TEXT::kSubPresent] = r.hasSub ? 1 : 0;
   return text;
 }
@@ -94,9 +92,8 @@ RowTexts RowOf(const _READING_TEXT& t) {
 }
 
 std::u16string StatisticsLabel(int modelIndex, int function, bool sub) {
-  const Family family = FamilyOf(modelIndex);
-  if (sub && (family == Family::RV732X || function == -1)) return UiWord(TextId::frequency);
-  return LongName(family, function);
+  if (sub && SubIsFrequency(modelIndex, function)) return UiWord(TextId::frequency);
+  return LongName(FamilyOf(modelIndex), function);
 }
 
 std::u16string StatisticsLine(std::u16string_view timeText, std::u16string_view label, std::u16string_view valueText) {
