@@ -180,7 +180,7 @@ Reach MainReach(int modelIndex, const _MONITOR_DATA& data) {
   const bool rel = data.status[kStatusRel] != 0;
   const int range = rel ? data.fetchRangeIndex : data.rangeIndex;
   Reach reach;
-  if (family != Family::RV732X && data.status[kStatusPeak] != 0) {
+  if (RangeSetFor(modelIndex, data.status[kStatusPeak] != 0) == RangeSetKind::peak) {
     reach = Symmetric(FullScaleOr(family, FullScaleCount(family, row, RangeSetKind::peak, data.rangeIndex)));
   } else if (!RowOverPattern(family, row).empty()) {
     // A row that shows dashes when over lists the limits of what it shows.
@@ -200,7 +200,7 @@ Reach MainReach(int modelIndex, const _MONITOR_DATA& data) {
 Reach SubReach(int modelIndex, const _MONITOR_DATA& data) {
   const Family family = FamilyOf(modelIndex);
   const int row = data.subFunctionIndex;
-  if (family == Family::RV732X || row == -1) return Symmetric(FullScaleOr(family, {}));
+  if (SubIsFrequency(modelIndex, row)) return Symmetric(FullScaleOr(family, {}));
   const bool rel = data.status[kStatusRel] != 0;
   const RangeSetKind set = data.status[kStatusPeak] != 0 ? RangeSetKind::peak : RangeSetKind::normal;
   const int range = rel ? data.subFetchRangeIndex : data.subRangeIndex;
@@ -331,10 +331,11 @@ DisplayNames NamesAndLabels(int modelIndex, const _MONITOR_DATA& data) {
   } else if (family == Family::RV736X) {
     names.mainLabel = mainLabel;
     names.subLabel = subLabel;
-    if (FunctionToken(family, row) == "SEPV") {
-      names.mainLong = names.mainShort = u"DCV";
-      names.mainLabel = mainLabel + u" DCV";
-      names.subLabel = subLabel + u"  ACV";
+    if (const std::u16string_view beside = SubDisplayName(family, row); !beside.empty()) {
+      const std::u16string shown(MainDisplayName(family, row, 0));
+      names.mainLong = names.mainShort = shown;
+      names.mainLabel = mainLabel + u" " + shown;
+      names.subLabel = subLabel + u"  " + std::u16string(beside);
     } else if (peak) {
       names.mainLong += u" PEAK max";
       names.mainLabel = mainLabel + u" PEAK max";
@@ -345,11 +346,11 @@ DisplayNames NamesAndLabels(int modelIndex, const _MONITOR_DATA& data) {
 
   if (!data.subPresent) {
     names.subLong = names.subShort = std::u16string(kNoSubDisplay);
-  } else if (family == Family::RV732X || subRow == -1) {
+  } else if (SubIsFrequency(modelIndex, subRow)) {
     names.subShort = UiWord(TextId::frequencyShort);
     names.subLong = UiWord(TextId::frequency);
-  } else if (family == Family::RV736X && FunctionToken(family, subRow) == "SEPV") {
-    names.subLong = names.subShort = u"ACV";
+  } else if (const std::u16string_view beside = SubDisplayName(family, subRow); !beside.empty()) {
+    names.subLong = names.subShort = std::u16string(beside);
   } else {
     names.subShort = ShortName(family, subRow);
     names.subLong = LongName(family, row) + std::u16string(subPeakSuffix);
@@ -429,5 +430,5 @@ DecodedValue DecodeSubReading(int modelIndex, std::string_view reply, _MONITOR_D
 
 std::u16string ConfigurationErrorText(int modelIndex, _MONITOR_DATA& data) {
   data.confError = 1;
-  return FamilyOf(modelIndex) == Family::RV736X ? u"-----" : u"----";
+  return std::u16string(ReadingRulesOf(FamilyOf(modelIndex)).dashes);
 }
