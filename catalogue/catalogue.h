@@ -73,9 +73,9 @@ std::u16string GroupEntryName(int modelIndex, int row, int entry);
 
 // Names that change at run time are derived from these two states on every
 // read, so a reader never sees a half-rewritten name.
-void SetCatalogueLanguage(int language);  // 0 Japanese, 1 English
+void SetCatalogueLanguage(int value);  // 0 Japanese, 1 English
 int CatalogueLanguage();
-void SetZeroTo20mANaming(bool zeroTo20);  // RV736X status 17
+void SetZeroTo20mANaming(bool value);  // RV736X status 17
 
 std::u16string LongName(Family family, int row);
 std::u16string ShortName(Family family, int row);

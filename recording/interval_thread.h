@@ -22,7 +22,7 @@ struct IntervalTick {
   bool firstOfRun;  // the run starts: runStartTime = time, runCount = 0
   const std::atomic<bool>* runFlag = nullptr;
   // Sent before its run was stopped, handled after: not to be recorded.
-  bool Stale() const { return runFlag && !*runFlag; }
+  bool Stale() const { return runFlag != nullptr && !*runFlag; }
 };
 
 struct IntervalClocks {
