@@ -55,15 +55,15 @@ int FormatCommand(const std::vector<std::string>& args) {
     }
     if (i + 1 >= args.size()) return Usage(flag + " needs a value");
     const std::string& value = args[++i];
-    if (flag == "--model")
+    if (flag == "--model") {
       model = value;
-    else if (flag == "--function")
+    } else if (flag == "--function") {
       function = value;
-    else if (flag == "--range")
+    } else if (flag == "--range") {
       range = value;
-    else if (flag == "--count")
+    } else if (flag == "--count") {
       count = value;
-    else if (flag == "--flags") {
+    } else if (flag == "--flags") {
       const auto parsed = ParseDecimal(value);
       if (!parsed || *parsed < 0 || *parsed > 63) return Usage("--flags takes a number from 0 to 63");
       flags = *parsed;

@@ -57,7 +57,8 @@ int MemoryCommand(const std::vector<std::string>& args) {
   if (args.empty() || args[0].starts_with("--")) return Usage("memory takes the CSV file to write");
   std::optional<int> port;
   int language = JapaneseUserLocale() ? 0 : 1;
-  int decimal = 0, separator = 0;
+  int decimal = 0;
+  int separator = 0;
   bool force = false;
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--force") {
@@ -116,7 +117,8 @@ int MemoryCommand(const std::vector<std::string>& args) {
 
   HeadlessWindow window;
   DownloadTimes times;
-  std::u16string remaining, elapsed;
+  std::u16string remaining;
+  std::u16string elapsed;
   MemoryDownload download(window);
   window.onMessage = [&](int n, std::intptr_t parameter) {
     if (n != memory_message::kProgress) return;

@@ -80,7 +80,9 @@ std::optional<std::array<int, 3>> ParseClock(const std::string& text) {
 std::optional<RecordOptions> ParseOptions(const std::vector<std::string>& args) {
   RecordOptions options;
   Settings& s = options.settings;
-  std::optional<int> interval, fast, count;
+  std::optional<int> interval;
+  std::optional<int> fast;
+  std::optional<int> count;
   std::optional<std::array<int, 3>> time;
   auto refuse = [](const std::string& problem) {
     Usage(problem);

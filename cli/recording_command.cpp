@@ -135,7 +135,10 @@ int InfoCommand(std::vector<std::string> args) {
 int ExportCommand(const std::vector<std::string>& args) {
   auto usage = [](const std::string& problem) { return UsageError("export", problem); };
   if (args.size() < 2) return usage("export takes a recording and a CSV file");
-  std::optional<int> language, decimal, separator, time;
+  std::optional<int> language;
+  std::optional<int> decimal;
+  std::optional<int> separator;
+  std::optional<int> time;
   bool force = false;
   for (std::size_t i = 2; i < args.size(); ++i) {
     if (args[i] == "--force") {
@@ -157,7 +160,8 @@ int ExportCommand(const std::vector<std::string>& args) {
       return usage("bad option " + option + " " + value);
     }
   }
-  const std::filesystem::path in = args[0], out = args[1];
+  const std::filesystem::path in = args[0];
+  const std::filesystem::path out = args[1];
   if (SameFile(in, out)) return usage(out.string() + " is the recording itself; export writes another file");
   std::error_code error;
   if (!force && std::filesystem::exists(std::filesystem::symlink_status(out, error))) {

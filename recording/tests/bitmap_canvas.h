@@ -19,7 +19,7 @@ class BitmapCanvas : public GraphCanvas {
       for (int x = area.left; x < area.right; ++x) Set(x, y, 0xFFFFFF);
     }
   }
-  void Line(int x1, int y1, int x2, int y2, std::uint32_t colour, bool) override {
+  void Line(int x1, int y1, int x2, int y2, std::uint32_t colour, bool /*dotted*/) override {
     ++lineCount;
     const int dx = std::abs(x2 - x1);
     const int dy = -std::abs(y2 - y1);
@@ -40,7 +40,8 @@ class BitmapCanvas : public GraphCanvas {
       }
     }
   }
-  void Text(const GraphRect&, std::u16string_view, std::uint32_t, TextAlign, GraphFont) override {}
+  void Text(const GraphRect& /*box*/, std::u16string_view /*text*/, std::uint32_t /*colour*/, TextAlign /*align*/,
+            GraphFont /*font*/) override {}
   std::uint32_t At(int x, int y) const { return pixels[y * width + x]; }
   // Rows of `colour` in column x, top to bottom.
   std::vector<int> Column(int x, std::uint32_t colour) const {
