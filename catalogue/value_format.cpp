@@ -58,12 +58,10 @@ std::u16string FormatStoredValue(const StoredValue& v) {
     pattern = family == Family::RV736X ? u"-----" : u"----";
   } else if (family != Family::RV732X && v.selector != 0 && !temperature) {
     pattern = SignedPattern(FullScaleCount(family, v.function, RangeSetKind::peak, range), v.count);
-  } else if (family == Family::RV734X && token == "DC_4_20mA") {
+  } else if ((family == Family::RV734X && token == "DC_4_20mA") || (family == Family::RV736X && token == "dBV")) {
     pattern = u"----";
   } else if (family == Family::RV736X && (token == "dBm" || token == "DC_4_20mA")) {
     pattern = u"-----";
-  } else if (family == Family::RV736X && token == "dBV") {
-    pattern = u"----";
   } else {
     pattern = SignedPattern(FullScaleCount(family, v.function, RangeSetKind::normal, patternIndex), v.count);
   }
