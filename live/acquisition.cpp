@@ -66,8 +66,8 @@ bool SendControlRequests(AcquisitionContext& c, const _MONITOR_DATA& copy, Excha
   const bool rel = copy.status[kStatusRel] != 0;
   const bool filter = copy.status[kStatusFilter] != 0;
   const bool slow = copy.status[kStatusSlow] != 0;
-  if (copy.peakRequest && !exchange.Query(peak ? command::kPeakOff : command::kPeakOn)) return false;
-  if (copy.clearRequest && !exchange.Query(command::kClear)) return false;
+  if (copy.peakRequest != 0 && !exchange.Query(peak ? command::kPeakOff : command::kPeakOn)) return false;
+  if (copy.clearRequest != 0 && !exchange.Query(command::kClear)) return false;
   if (copy.relRequest) {
     if (IsRv7341(model) && !rel) {
       // The zero adjustment takes the meter several seconds.
@@ -82,8 +82,8 @@ bool SendControlRequests(AcquisitionContext& c, const _MONITOR_DATA& copy, Excha
       return false;
     }
   }
-  if (copy.filterRequest && !exchange.Query(FilterCommand(model, !filter, c.settings.passband))) return false;
-  if (copy.slowRequest && !exchange.Query(slow ? command::kSlowOff : command::kSlowOn)) return false;
+  if (copy.filterRequest != 0 && !exchange.Query(FilterCommand(model, !filter, c.settings.passband))) return false;
+  if (copy.slowRequest != 0 && !exchange.Query(slow ? command::kSlowOff : command::kSlowOn)) return false;
   return true;
 }
 
@@ -280,7 +280,7 @@ void Publish(AcquisitionContext& c, const _MONITOR_DATA& copy, Cycle& cycle) {
   }
   const bool rel = copy.status[kStatusRel] != 0;
   auto& values = cycle.text.value;
-  values[_READING_TEXT::kPeakHold] = copy.status[kStatusPeak] != 0;
+  values[_READING_TEXT::kPeakHold] = copy.status[kStatusPeak] != 0 ? 1 : 0;
   values[_READING_TEXT::kSubPresent] = copy.subPresent;
   values[_READING_TEXT::kMainOver] = copy.mainOver;
   values[_READING_TEXT::kSubOver] = copy.subOver;
@@ -311,9 +311,9 @@ void Publish(AcquisitionContext& c, const _MONITOR_DATA& copy, Cycle& cycle) {
   record.flags = rel ? kRel + kMainOver * copy.mainOver + kSubOver * copy.subOver + kMainBlank * copy.mainBlank +
                            kSubBlank * copy.subBlank + kMainOpen * copy.mainOpen
                      : 0;
-  record.filterOn = copy.status[kStatusFilter] != 0;
-  record.peakOn = copy.status[kStatusPeak] != 0;
-  record.slowOn = copy.status[kStatusSlow] != 0;
+  record.filterOn = copy.status[kStatusFilter] != 0 ? 1 : 0;
+  record.peakOn = copy.status[kStatusPeak] != 0 ? 1 : 0;
+  record.slowOn = copy.status[kStatusSlow] != 0 ? 1 : 0;
   record.hasSub = copy.subPresent;
   c.published.Publish(std::move(next));
 }

@@ -107,7 +107,7 @@ class ConnectionController {
   void OnRunCheckTimer();
   void EndWaitingRun(const std::u16string& why);
   RunConditions ConditionsNow() const;
-  void Report(std::u16string_view text);
+  void Report(std::u16string_view text) const;
   void FinishDisconnect();  // disconnect steps 2-9
   void ShowIdentity(int modelIndex);
   void SetMeterButtons(int modelIndex, bool enabled);

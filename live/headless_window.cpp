@@ -23,7 +23,7 @@ void HeadlessWindow::Send(int n, std::intptr_t parameter) {
   }
   std::unique_lock lock(mutex_);
   const long ticket = ++sentCount_;
-  sent_.push_back({n, parameter});
+  sent_.emplace_back(n, parameter);
   wake_.notify_all();
   wake_.wait(lock, [&] { return handledCount_ >= ticket; });
 }
@@ -52,7 +52,7 @@ void HeadlessWindow::Kill(int id) {
 
 bool HeadlessWindow::TimerRunning(int id) const {
   std::lock_guard lock(mutex_);
-  return timers_.count(id) > 0;
+  return timers_.contains(id);
 }
 
 bool HeadlessWindow::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

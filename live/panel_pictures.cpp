@@ -20,7 +20,7 @@ bool IsOver(int model, const _MONITOR_DATA& data) {
   if (family == Family::RV732X) return false;
   const bool peak = data.status[kStatusPeak] != 0;
   if (data.subOver && peak) return true;
-  return family == Family::RV736X && data.subOver && FunctionToken(family, data.functionIndex) == "SEPV";
+  return family == Family::RV736X && data.subOver != 0 && FunctionToken(family, data.functionIndex) == "SEPV";
 }
 
 std::string Battery(const PanelState& state, const _MONITOR_DATA& data) {
