@@ -30,7 +30,7 @@ class UnshownRows : public RecordRows {
   void Replace(std::vector<RowTexts> /*rows*/) override {}
   void DeleteAll() override {}
   void DeleteLast() override {}
-  int Count() const override { return 0; }
+  [[nodiscard]] int Count() const override { return 0; }
 };
 
 class HeadlessRecorder : public HeadlessWindow, public ConnectionHooks, public GraphPage, public RecordingWindow {

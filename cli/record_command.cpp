@@ -208,7 +208,7 @@ class RecordRun {
       : recorder_(recorder), status_(status), options_(options) {}
 
   Ending Run();
-  std::string StatusText() const;
+  [[nodiscard]] std::string StatusText() const;
   // Writes the events not written yet (the meter lost, the run going on
   // or ended).
   void SayEvents();
@@ -216,7 +216,7 @@ class RecordRun {
  private:
   bool WaitForMeter();
   bool WaitForReading(std::uint64_t before);
-  long long ElapsedSeconds() const;
+  [[nodiscard]] long long ElapsedSeconds() const;
   void ShowStatus();
 
   HeadlessRecorder& recorder_;

@@ -267,7 +267,7 @@ struct CalcProgram::Impl {
   Reference<sheet::XSpreadsheetDocument> document;
   SheetCell lastActive;
 
-  bool Connected() const { return desktop.is(); }
+  [[nodiscard]] bool Connected() const { return desktop.is(); }
 
   void Drop() {
     document.clear();
@@ -390,7 +390,7 @@ struct CalcProgram::Impl {
     return sheet->getCellByPosition(cell.column - 1, cell.row - 1);
   }
 
-  bool Editing(const Reference<sheet::XSpreadsheetView>& view) const;
+  [[nodiscard]] bool Editing(const Reference<sheet::XSpreadsheetView>& view) const;
 
   Reference<sheet::XSpreadsheetDocument> Open(const std::u16string& file) {
     const Reference<frame::XComponentLoader> loader(desktop, UNO_QUERY_THROW);

@@ -38,8 +38,8 @@ class Exchange {
     failure_ = Failure{result};
     return false;
   }
-  std::string Reply() const { return reply_; }
-  const std::optional<Failure>& failure() const { return failure_; }
+  [[nodiscard]] std::string Reply() const { return reply_; }
+  [[nodiscard]] const std::optional<Failure>& failure() const { return failure_; }
   // Replies came, but they cannot be taken: the exchange failed all the same.
   void Fail(int result) {
     if (!failure_) failure_ = Failure{result};

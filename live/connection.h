@@ -92,7 +92,7 @@ class ConnectionController {
   class CycleRecording : public RecordingHooks {
    public:
     explicit CycleRecording(ConnectionController& owner) : owner_(owner) {}
-    bool IsRecording() const override { return owner_.env_.hooks.IsRecording(); }
+    [[nodiscard]] bool IsRecording() const override { return owner_.env_.hooks.IsRecording(); }
     void StopRecording() override {
       if (!owner_.checkingRun_) owner_.env_.hooks.StopRecording();
     }

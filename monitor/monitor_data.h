@@ -59,7 +59,7 @@ struct _MONITOR_DATA {
 
   // The fields in their stored order, 0 to 54.
   MonitorField& Field(int index);
-  const MonitorField& Field(int index) const;
+  [[nodiscard]] const MonitorField& Field(int index) const;
 };
 
 inline constexpr int kMonitorFieldCount = 55;

@@ -14,10 +14,10 @@ class CArchiveException : public std::runtime_error {
 
   CArchiveException(Cause cause, std::filesystem::path path);
 
-  Cause cause() const { return cause_; }
-  const std::filesystem::path& path() const { return path_; }
+  [[nodiscard]] Cause cause() const { return cause_; }
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
   // The text shown to the user: 0 Japanese, 1 English.
-  std::u16string Message(int language) const;
+  [[nodiscard]] std::u16string Message(int language) const;
 
  private:
   Cause cause_;

@@ -29,11 +29,11 @@ class CFileException : public std::runtime_error {
   // From an errno value after a failed call on `path`.
   static CFileException FromErrno(const std::filesystem::path& path, int error = errno);
 
-  Cause cause() const { return cause_; }
-  const std::filesystem::path& path() const { return path_; }
-  int systemError() const { return systemError_; }
+  [[nodiscard]] Cause cause() const { return cause_; }
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+  [[nodiscard]] int systemError() const { return systemError_; }
   // The text shown to the user: 0 Japanese, 1 English.
-  std::u16string Message(int language) const;
+  [[nodiscard]] std::u16string Message(int language) const;
 
  private:
   Cause cause_;

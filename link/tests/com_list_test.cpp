@@ -127,7 +127,7 @@ class FakeSysfs {
     if (!device.empty()) fs::create_directory_symlink(device, entry / "device");
     fs::create_directory_symlink(entry, root_ / "class" / "tty" / tty);
   }
-  const fs::path& Root() const { return root_; }
+  [[nodiscard]] const fs::path& Root() const { return root_; }
 
  private:
   TempPortFolder folder_;

@@ -42,9 +42,9 @@ class BitmapCanvas : public GraphCanvas {
   }
   void Text(const GraphRect& /*box*/, std::u16string_view /*text*/, std::uint32_t /*colour*/, TextAlign /*align*/,
             GraphFont /*font*/) override {}
-  std::uint32_t At(int x, int y) const { return pixels[y * width + x]; }
+  [[nodiscard]] std::uint32_t At(int x, int y) const { return pixels[y * width + x]; }
   // Rows of `colour` in column x, top to bottom.
-  std::vector<int> Column(int x, std::uint32_t colour) const {
+  [[nodiscard]] std::vector<int> Column(int x, std::uint32_t colour) const {
     std::vector<int> rows;
     for (int y = 0; y < height; ++y) {
       if (At(x, y) == colour) rows.push_back(y);
