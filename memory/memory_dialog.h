@@ -84,7 +84,7 @@ class MemoryDownloadDialog {
   const MemoryDownload& Download() const { return download_; }
 
  private:
-  std::filesystem::path Destination(const std::u16string& folder, const std::u16string& name) const;
+  static std::filesystem::path Destination(const std::u16string& folder, const std::u16string& name);
   bool CheckDestination(const std::u16string& folder, const std::u16string& name);
   void EnableInputs(bool enabled);
   void Finish();
