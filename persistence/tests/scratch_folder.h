@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,8 @@ class SmallDisk {
  public:
   // `size` in bytes; mounted only with the privilege to mount.  A
   // read-only one is a folder no one, not even root, writes in.
-  explicit SmallDisk(const std::filesystem::path& folder, std::size_t size, bool readOnly = false) : folder_(folder) {
+  explicit SmallDisk(std::filesystem::path folder, std::size_t size, bool readOnly = false)
+      : folder_(std::move(folder)) {
     std::filesystem::create_directories(folder_);
     const std::string options = "size=" + std::to_string(size);
     mounted_ = mount("tmpfs", folder_.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, options.c_str()) == 0;
