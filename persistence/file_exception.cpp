@@ -77,7 +77,7 @@ CFileException::CFileException(Cause cause, std::filesystem::path path, int syst
       systemError_(systemError) {}
 
 CFileException CFileException::FromErrno(const std::filesystem::path& path, int error) {
-  return CFileException(CauseOf(error), path, error);
+  return {CauseOf(error), path, error};
 }
 
 std::u16string CFileException::Message(int language) const {
