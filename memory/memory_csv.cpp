@@ -88,7 +88,7 @@ class Fields {
     first_ = false;
     return *this;
   }
-  const std::u16string& Line() const { return line_; }
+  [[nodiscard]] const std::u16string& Line() const { return line_; }
 
  private:
   char16_t separator_;

@@ -157,7 +157,7 @@ TEST(LinuxDevices, MissingSysfsGivesNoDevices) { EXPECT_TRUE(ListSerialDevices("
 
 TEST(VirtualPorts, CharacterDeviceLinksAreListedInPortOrder) {
   TempPortFolder folder;
-  const fs::path dir = folder.Path();
+  const fs::path& dir = folder.Path();
   fs::create_symlink("/dev/null", dir / "COM12");
   fs::create_symlink("/dev/null", dir / "COM3");
   fs::create_symlink("/dev/null", dir / "COM256");

@@ -29,7 +29,8 @@ class MemoryCsv : public testing::Test {
     SetCatalogueLanguage(1);
     SetZeroTo20mANaming(false);
   }
-  std::string Line(const RecordFields& fields, int language = kEnglish, int temperatureUnit = 0, bool comma = false) {
+  static std::string Line(const RecordFields& fields, int language = kEnglish, int temperatureUnit = 0,
+                          bool comma = false) {
     SetCatalogueLanguage(language);
     const MemoryCsvFormat format{comma ? u';' : u',', comma ? u"," : u".", temperatureUnit};
     return Utf8(MemoryCsvLine(7, MemoryRecord::Decode(RecordBytes(fields)), format));
@@ -81,8 +82,8 @@ TEST_F(MemoryCsv, HeaderNamesTheMeterAndTheDay) {
       "S/N:,23120815",
       "Date:,2026/1/5",
       "",
-      "No,Main Function,Main Measured Value,Main Unit,Main OVER,Sub Function,Sub Measured Value,Sub Unit,Sub OVER,"
-      "MAX/MIN,REL,FILTER,SLOW,Sub Information"};
+      ("No,Main Function,Main Measured Value,Main Unit,Main OVER,Sub Function,Sub Measured Value,Sub Unit,Sub OVER,"
+       "MAX/MIN,REL,FILTER,SLOW,Sub Information")};
   ASSERT_EQ(english.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Utf8(english[i]), expected[i]) << i;
 

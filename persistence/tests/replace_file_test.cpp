@@ -76,7 +76,8 @@ TEST(ReplaceFile, NothingBesideTheTargetIsFollowedOrDestroyed) {
 TEST(ReplaceFile, TwoSavesAtOnceEachLeaveAWholeFile) {
   ScratchFolder folder;
   const fs::path target = folder / "run.csv";
-  const std::string first(200000, 'a'), second(100000, 'b');
+  const std::string first(200000, 'a');
+  const std::string second(100000, 'b');
   std::latch bothWriting(2);
   auto save = [&](const std::string& text, bool& succeeded) {
     try {
@@ -89,7 +90,8 @@ TEST(ReplaceFile, TwoSavesAtOnceEachLeaveAWholeFile) {
       succeeded = false;
     }
   };
-  bool firstSaved = false, secondSaved = false;
+  bool firstSaved = false;
+  bool secondSaved = false;
   std::thread one(save, std::cref(first), std::ref(firstSaved));
   std::thread two(save, std::cref(second), std::ref(secondSaved));
   one.join();
@@ -144,7 +146,8 @@ TEST(ReplaceFile, ANewFileOnlyNeverGoesOverWhatHasTheName) {
 
   const fs::path target = folder / "new.csv";
   std::latch bothWriting(2);
-  std::atomic<int> made = 0, refused = 0;
+  std::atomic<int> made = 0;
+  std::atomic<int> refused = 0;
   auto save = [&](char letter) {
     try {
       ReplaceFile(
@@ -159,7 +162,8 @@ TEST(ReplaceFile, ANewFileOnlyNeverGoesOverWhatHasTheName) {
       if (error.cause() == Cause::exists) ++refused;
     }
   };
-  std::thread one(save, 'a'), two(save, 'b');
+  std::thread one(save, 'a');
+  std::thread two(save, 'b');
   one.join();
   two.join();
   EXPECT_EQ(made, 1);
