@@ -147,13 +147,13 @@ class RecordingEngine {
   void ShowLastPage(bool enablePaging);
   void CountRow(bool enablePaging);
   [[nodiscard]] _READING_TEXT RowText(const Publication& reading, const _RECORD_DATA& record) const;
-  void AddRowForCurrentReading(_READING_TEXT text);
+  void AddRowForCurrentReading(const _READING_TEXT& text);
   void UpdateStatistics(const Publication& reading, const std::u16string& timeText, bool sub);
   void RecomputeRunStatistics();
   void RebuildRunGraph();
   bool ClearAllConfirmed();
   void MarkUnsaved(bool firstOfRun);
-  void TellJournal();
+  void TellJournal() const;
   void ShowDataCount();
   void ClearTail();
   [[nodiscard]] bool StopConditionReached() const;

@@ -122,7 +122,8 @@ class IntervalRun {
 };
 
 TEST(GraphScale, LimitsFollowTheExtremes) {
-  const int dcv = Row(Family::RV736X, "DCV"), res = Row(Family::RV736X, "RES");
+  const int dcv = Row(Family::RV736X, "DCV");
+  const int res = Row(Family::RV736X, "RES");
   struct Case {
     const char* what;
     int model, function;
@@ -301,8 +302,9 @@ TEST(GraphDraw, OverStrokesToTheEdgeAndGapsForBlank) {
 
   EXPECT_EQ(canvas.Column(160, kRed), (std::vector<int>{119})) << "the level line before the over";
   EXPECT_EQ(canvas.Column(161, kRed), Rows(10, 119)) << "over: a stroke up at the last normal point";
-  for (const int x : {162, 199, 237})
+  for (const int x : {162, 199, 237}) {
     EXPECT_EQ(canvas.Column(x, kRed), std::vector<int>{}) << "nothing over the over at " << x;
+  }
   EXPECT_EQ(canvas.Column(238, kRed), Rows(10, 228)) << "down from the top edge to 150, then to the bottom edge";
   EXPECT_EQ(canvas.Column(276, kRed), std::vector<int>{});
   EXPECT_EQ(canvas.Column(314, kRed), Rows(119, 228)) << "back up from the bottom edge";
@@ -530,12 +532,14 @@ std::vector<int> ExpectSamePixels(const Graph& graph, const RecordStore& store, 
     collapsing.tabIndex = tab;
     Graph everySegment = collapsing;
     everySegment.collapseColumns = false;
-    BitmapCanvas collapsed(200, 120), reference(200, 120);
+    BitmapCanvas collapsed(200, 120);
+    BitmapCanvas reference(200, 120);
     collapsing.Draw(collapsed, area, store, kModel);
     everySegment.Draw(reference, area, store, kModel);
 
     int differing = 0;
-    for (std::size_t i = 0; i < collapsed.pixels.size(); ++i) differing += collapsed.pixels[i] != reference.pixels[i];
+    for (std::size_t i = 0; i < collapsed.pixels.size(); ++i)
+      differing += collapsed.pixels[i] != reference.pixels[i] ? 1 : 0;
     EXPECT_EQ(differing, 0) << what << ", tab " << tab;
     const GraphRect plot = PlotRect(area, tab);
     const auto plotted = std::count(collapsed.pixels.begin(), collapsed.pixels.end(), tab == kGraphSub ? kBlue : kRed);
@@ -562,7 +566,7 @@ TEST(GraphDraw, CollapsedColumnsCoverTheSamePixelsAsEverySegment) {
     constexpr int kRecords = 200000;
     for (int second = 0; second < kRecords; ++second) {
       level = std::clamp(level + noise(random) * 0.15, -5000.0, 5000.0);
-      std::int32_t count = static_cast<std::int32_t>(level + noise(random));
+      auto count = static_cast<std::int32_t>(level + noise(random));
       std::int32_t range = 3;
       const int roll = perHundredThousand(random);
       if (burst == 0 && roll < 4) {
