@@ -259,7 +259,7 @@ class Plotter {
     return std::min(y, plot_.bottom - 2);
   }
 
-  std::int64_t Column(double seconds) const {
+  [[nodiscard]] std::int64_t Column(double seconds) const {
     return Trunc(static_cast<float>(plot_.Width()) * static_cast<float>(seconds) / timeSpan_);
   }
 

@@ -98,8 +98,8 @@ class SettingsFileTest : public testing::Test {
     fs::create_directories(folder_);
   }
   void TearDown() override { fs::remove_all(folder_); }
-  fs::path File() const { return folder_ / kSettingsFileName; }
-  std::set<std::string> FolderNames() const {
+  [[nodiscard]] fs::path File() const { return folder_ / kSettingsFileName; }
+  [[nodiscard]] std::set<std::string> FolderNames() const {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder_)) names.insert(entry.path().filename().string());
     return names;

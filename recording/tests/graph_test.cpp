@@ -43,14 +43,14 @@ class RecordingCanvas : public GraphCanvas {
             GraphFont font) override {
     texts.push_back({box, std::u16string(text), colour, align, font});
   }
-  std::vector<LineCall> LinesIn(std::uint32_t colour) const {
+  [[nodiscard]] std::vector<LineCall> LinesIn(std::uint32_t colour) const {
     std::vector<LineCall> found;
     for (const LineCall& line : lines) {
       if (line.colour == colour) found.push_back(line);
     }
     return found;
   }
-  std::vector<std::u16string> TextsIn(GraphFont font) const {
+  [[nodiscard]] std::vector<std::u16string> TextsIn(GraphFont font) const {
     std::vector<std::u16string> found;
     for (const TextCall& text : texts) {
       if (text.font == font) found.push_back(text.text);
@@ -538,8 +538,9 @@ std::vector<int> ExpectSamePixels(const Graph& graph, const RecordStore& store, 
     everySegment.Draw(reference, area, store, kModel);
 
     int differing = 0;
-    for (std::size_t i = 0; i < collapsed.pixels.size(); ++i)
+    for (std::size_t i = 0; i < collapsed.pixels.size(); ++i) {
       differing += collapsed.pixels[i] != reference.pixels[i] ? 1 : 0;
+    }
     EXPECT_EQ(differing, 0) << what << ", tab " << tab;
     const GraphRect plot = PlotRect(area, tab);
     const auto plotted = std::count(collapsed.pixels.begin(), collapsed.pixels.end(), tab == kGraphSub ? kBlue : kRed);

@@ -70,7 +70,7 @@ TEST(RecordStore, AppendRemoveAndStatisticsReset) {
   EXPECT_EQ(store.At(4).mainCount, 4);
   store.RemoveLast();
   EXPECT_EQ(store.Size(), 4u);
-  EXPECT_THROW(store.At(4), std::out_of_range);
+  EXPECT_THROW(static_cast<void>(store.At(4)), std::out_of_range);
   store.RemoveAll();
   EXPECT_EQ(store.recordCount(), 0);
   store.RemoveLast();  // nothing to remove: no harm

@@ -69,7 +69,7 @@ class JournalTest : public testing::Test {
     journal.Changed();
     journal.Flush();
   }
-  std::vector<std::int32_t> Counts(const RecordStore& store) const {
+  [[nodiscard]] std::vector<std::int32_t> Counts(const RecordStore& store) const {
     std::vector<std::int32_t> counts;
     for (std::size_t i = 0; i < store.Size(); ++i) counts.push_back(store.At(i).mainCount);
     return counts;
