@@ -121,7 +121,8 @@ TEST(UiText, EveryEntryHasBothLanguagesAndWordPicksOne) {
 TEST(UiText, AddedTextsHaveBothLanguagesAndTheSamePlaceholders) {
   for (int n = 0; n <= static_cast<int>(AddedText::clearUnsavedRecords); ++n) {
     const auto text = static_cast<AddedText>(n);
-    const std::u16string_view japanese = Word(text, 0), english = Word(text, 1);
+    const std::u16string_view japanese = Word(text, 0);
+    const std::u16string_view english = Word(text, 1);
     EXPECT_FALSE(japanese.empty()) << n;
     EXPECT_FALSE(english.empty()) << n;
     EXPECT_NE(japanese, english) << n;
