@@ -564,7 +564,7 @@ void CalcProgram::WriteActiveCell(std::u16string_view text, std::u16string_view 
   try {
     const Reference<sheet::XSpreadsheetView> view = d.View();
     const SheetCell at = ActiveCell();
-    const Reference<table::XCell> cell = d.Cell(view, at);
+    const Reference<table::XCell> cell = Impl::Cell(view, at);
     if (!cell.is()) return;
     if (const int w = ExcelWidthToCalc(width); w > 0) {
       const Reference<table::XColumnRowRange> sheet(view->getActiveSheet(), UNO_QUERY_THROW);
@@ -608,7 +608,7 @@ void CalcProgram::Activate(SheetCell cell) {
   Impl& d = *impl_;
   try {
     const Reference<sheet::XSpreadsheetView> view = d.View();
-    const Reference<table::XCell> target = d.Cell(view, cell);
+    const Reference<table::XCell> target = Impl::Cell(view, cell);
     if (!target.is()) return;
     Reference<XSelectionSupplier>(view, UNO_QUERY_THROW)->select(uno::Any(target));
     d.lastActive = cell;
@@ -652,7 +652,7 @@ void CalcProgram::Release() {
 std::u16string CalcProgram::CellText(SheetCell cell) {
   Impl& d = *impl_;
   try {
-    const Reference<com::sun::star::text::XTextRange> text(d.Cell(d.View(), cell), UNO_QUERY);
+    const Reference<com::sun::star::text::XTextRange> text(Impl::Cell(d.View(), cell), UNO_QUERY);
     if (text.is()) return ToU16(text->getString());
   } catch (const uno::Exception& e) {
     d.Failed(e);
@@ -663,7 +663,7 @@ std::u16string CalcProgram::CellText(SheetCell cell) {
 std::optional<double> CalcProgram::CellValue(SheetCell cell) {
   Impl& d = *impl_;
   try {
-    const Reference<table::XCell> c = d.Cell(d.View(), cell);
+    const Reference<table::XCell> c = Impl::Cell(d.View(), cell);
     if (c.is() && c->getType() == table::CellContentType_VALUE) return c->getValue();
   } catch (const uno::Exception& e) {
     d.Failed(e);
