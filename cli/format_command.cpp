@@ -35,8 +35,13 @@ int ColumnCount(Family family, int row, bool peak) {
 }  // namespace
 
 int FormatCommand(const std::vector<std::string>& args) {
-  std::optional<std::string> model, function, range, count;
-  bool peak = false, fahrenheit = false, sub = false;
+  std::optional<std::string> model;
+  std::optional<std::string> function;
+  std::optional<std::string> range;
+  std::optional<std::string> count;
+  bool peak = false;
+  bool fahrenheit = false;
+  bool sub = false;
   int flags = 0;
   std::u16string mark = u".";
   for (std::size_t i = 0; i < args.size(); ++i) {
