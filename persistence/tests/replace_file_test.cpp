@@ -31,7 +31,8 @@ using Cause = CFileException::Cause;
 
 std::string Contents(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string contents(std::istreambuf_iterator<char>(in), {});
+  return contents;
 }
 
 void Save(const fs::path& file, const std::string& text) {
@@ -279,7 +280,7 @@ TEST(ReplaceFile, AFailureLeavesTheOldFileAndNoTemporary) {
 
 TEST(ReplaceFile, AFullDiskLeavesTheOldFileAndSaysSo) {
   ScratchFolder folder;
-  const SmallDisk disk(folder / "disk", 64 * 1024);
+  const SmallDisk disk(folder / "disk", std::size_t{64} * 1024);
   if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs the privilege";
   const fs::path target = folder / "disk" / "run.csv";
   Save(target, "old");

@@ -28,7 +28,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
+  Bytes bytes(std::istreambuf_iterator<char>(in), {});
+  return bytes;
 }
 
 void WriteBytes(const fs::path& file, const Bytes& bytes) {
@@ -157,8 +158,9 @@ TEST_F(SettingsFileTest, DamagedFilesReadAsNoFileAndChangeNothing) {
   const Bytes fixture = ReadBytes(kData / "settings-2.11.ini");
   // Every truncation point, and an absurd string length in the middle.
   std::vector<Bytes> damaged;
-  for (std::size_t size = 0; size < fixture.size(); ++size)
-    damaged.emplace_back(fixture.begin(), fixture.begin() + size);
+  for (std::size_t size = 0; size < fixture.size(); ++size) {
+    damaged.emplace_back(fixture.begin(), fixture.begin() + static_cast<std::ptrdiff_t>(size));
+  }
   Bytes hostile = fixture;
   const std::size_t company = 16 + 16 + 4 * 17 + 4;  // the first text after the version
   hostile[company + 3] = 0xFF;
@@ -198,7 +200,7 @@ TEST_F(SettingsFileTest, AFailedWriteKeepsThePreviousFile) {
 }
 
 TEST_F(SettingsFileTest, AFullDiskIsAFileErrorAndKeepsThePreviousFile) {
-  const SmallDisk disk(folder_ / "disk", 64 * 1024);
+  const SmallDisk disk(folder_ / "disk", std::size_t{64} * 1024);
   if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs the privilege";
   const fs::path file = folder_ / "disk" / kSettingsFileName;
   WriteSettingsFile(file, FixtureSettings());
