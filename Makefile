@@ -1,5 +1,5 @@
 # The two commands of the README.
-.PHONY: run check build bench fuzz tsan package windows-check
+.PHONY: run check build bench fuzz tsan package windows-check tidy
 run:
 	scripts/run
 check:
@@ -16,3 +16,5 @@ package:
 	scripts/package
 windows-check:
 	scripts/windows-check
+tidy:
+	scripts/tidy

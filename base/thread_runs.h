@@ -45,8 +45,8 @@ class ThreadRuns {
   void Stop() {
     for (const auto& run : runs_) run->run = false;
   }
-  bool Running() const { return !runs_.empty() && runs_.back()->run; }
-  bool Ended() const {
+  [[nodiscard]] bool Running() const { return !runs_.empty() && runs_.back()->run; }
+  [[nodiscard]] bool Ended() const {
     return std::all_of(runs_.begin(), runs_.end(), [](const std::unique_ptr<Run>& run) { return run->ended.load(); });
   }
 

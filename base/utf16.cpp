@@ -21,8 +21,9 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& at) {
   } else if ((lead & 0xF8) == 0xF0) {
     extra = 3;
     code = lead & 0x07;
-  } else
+  } else {
     return kReplacement;
+  }
   for (int i = 0; i < extra; ++i) {
     if (at >= text.size() || (byte(at) & 0xC0) != 0x80) return kReplacement;
     code = (code << 6) | (byte(at++) & 0x3F);

@@ -34,7 +34,7 @@ double Micros(Clock::duration d) { return std::chrono::duration<double, std::mic
 double ThreadCpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_THREAD, &usage);
-  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -92,7 +92,9 @@ void MeasureLatency(int port) {
   ComClose();
   close(master);
   std::sort(latencies.begin(), latencies.end());
-  auto at = [&](double q) { return latencies[static_cast<std::size_t>(q * (latencies.size() - 1))]; };
+  auto at = [&](double q) {
+    return latencies[static_cast<std::size_t>(q * static_cast<double>(latencies.size() - 1))];
+  };
   std::printf("line feed to return, %zu exchanges: median %.1f us, p99 %.1f us, max %.1f us (goal < 1000 us)\n",
               latencies.size(), at(0.5), at(0.99), latencies.back());
 }

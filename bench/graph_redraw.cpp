@@ -68,11 +68,12 @@ void GraphRedraw(benchmark::State& state) {
   if (store.Size() == 0) FillRun(store, graph);
   graph.tabIndex = static_cast<int>(state.range(0));
   BitmapCanvas canvas(kWidth, kHeight);
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     graph.Draw(canvas, {0, 0, kWidth, kHeight}, store, kModel);
     benchmark::ClobberMemory();
   }
-  state.counters["lines"] = benchmark::Counter(static_cast<double>(canvas.lineCount) / state.iterations());
+  state.counters["lines"] =
+      benchmark::Counter(static_cast<double>(canvas.lineCount) / static_cast<double>(state.iterations()));
 }
 
 }  // namespace

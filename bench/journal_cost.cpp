@@ -86,15 +86,17 @@ void BM_OneSecondOfFastRecording(benchmark::State& state) {
     }
     return std::pair(ProcessorSeconds(CLOCK_PROCESS_CPUTIME_ID) - before, reporting);
   };
-  double with = 0, without = 0, reporting = 0;
-  for (auto _ : state) {
+  double with = 0;
+  double without = 0;
+  double reporting = 0;
+  for ([[maybe_unused]] auto _ : state) {
     const auto [spent, reported] = second(true);
     state.SetIterationTime(spent);
     with += spent;
     reporting += reported;
     without += second(false).first;
   }
-  const double seconds = static_cast<double>(state.iterations());
+  const auto seconds = static_cast<double>(state.iterations());
   state.counters["journal_percent_of_a_core"] = 100.0 * (with - without) / seconds;
   state.counters["loop_alone_percent"] = 100.0 * without / seconds;
   // Of the journal's, on the recording's own thread (the report of each record).
@@ -127,7 +129,7 @@ void BM_RecoverAFullJournal(benchmark::State& state) {
     journal.Flush();
   }  // left as a crash leaves it
   state.counters["file_MiB"] = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     const RecoveredJournal recovered = ReadJournal(file);
     if (recovered.recording.store.Size() != static_cast<std::size_t>(kRecords)) state.SkipWithError("records lost");
   }

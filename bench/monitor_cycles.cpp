@@ -1,12 +1,12 @@
 // Monitoring the virtual meter (served by rv7300s-sim in its own process):
 // acquisition cycles per second and the processor time of this process
 // (goal: about 8 cycles a second at well under 2 % of a core).
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -23,7 +23,8 @@ namespace {
 double CpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 }  // namespace
@@ -70,6 +71,6 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(folder);
   std::printf(
       "%llu cycles in %.1f s: %.2f cycles a second (goal about 8); CPU %.3f s = %.2f %% of a core (goal < 2 %%)\n",
-      static_cast<unsigned long long>(cycles), wall, cycles / wall, cpu, 100 * cpu / wall);
+      static_cast<unsigned long long>(cycles), wall, static_cast<double>(cycles) / wall, cpu, 100 * cpu / wall);
   return 0;
 }

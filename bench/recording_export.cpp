@@ -62,7 +62,7 @@ void UseLanguage(Language language) {
 double MaxRssMiB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0;
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 void ExportCsv(benchmark::State& state) {
@@ -71,7 +71,7 @@ void ExportCsv(benchmark::State& state) {
   const Settings settings;
   const std::filesystem::path file = Target();
   const double rssBefore = MaxRssMiB();
-  for (auto _ : state) ExportRecordingCsv(file, store, kMeter, settings);
+  for ([[maybe_unused]] auto _ : state) ExportRecordingCsv(file, store, kMeter, settings);
   const auto bytes = std::filesystem::file_size(file);
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
   state.counters["file_MiB"] = static_cast<double>(bytes) / (1024 * 1024);
@@ -86,7 +86,7 @@ void PlainWrite(benchmark::State& state) {
   WriteRecordingCsv(FullStore(), kMeter, Settings(), [&](std::string_view bytes) { size += bytes.size(); });
   const std::string bytes(size, 'x');
   const std::filesystem::path file = Target();
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     // Synced like the export's file, so only the making of the text differs.
     CFile output(file, CFile::Mode::create);
     output.Write(bytes.data(), bytes.size());

@@ -45,15 +45,15 @@ Recording& FullRecording() {
 void Save(benchmark::State& state) {
   Recording& r = FullRecording();
   const auto file = Folder() / "full.vdmm";
-  for (auto _ : state) WriteRecordingFile(file, {r.settings, r.store, r.graph}, 8);
-  state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(file));
+  for ([[maybe_unused]] auto _ : state) WriteRecordingFile(file, {r.settings, r.store, r.graph}, 8);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(file)));
 }
 
 void Open(benchmark::State& state) {
   Recording& r = FullRecording();
   const auto file = Folder() / "full.vdmm";
   WriteRecordingFile(file, {r.settings, r.store, r.graph}, 8);
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     Recording read;
     if (ReadRecordingFile(file, read) != RecordingCheck::ok || read.store.Size() != kRecords) {
       state.SkipWithError("the file did not read back");
@@ -64,9 +64,9 @@ void Open(benchmark::State& state) {
 
 // The same number of bytes in one write, synced and renamed like a save.
 void PlainWrite(benchmark::State& state) {
-  const std::vector<char> bytes(kRecords * 64, 'x');
+  const std::vector<char> bytes(std::size_t{kRecords} * 64, 'x');
   const auto file = Folder() / "plain.bin";
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     FILE* out = std::fopen((file.string() + ".new").c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), out);
     std::fflush(out);
@@ -80,12 +80,12 @@ void PlainWrite(benchmark::State& state) {
 void PlainRead(benchmark::State& state) {
   const auto file = Folder() / "plain.bin";
   {
-    const std::vector<char> bytes(kRecords * 64, 'x');
+    const std::vector<char> bytes(std::size_t{kRecords} * 64, 'x');
     std::ofstream out(file, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
-  for (auto _ : state) {
-    std::vector<char> bytes(kRecords * 64);
+  for ([[maybe_unused]] auto _ : state) {
+    std::vector<char> bytes(std::size_t{kRecords} * 64);
     FILE* in = std::fopen(file.c_str(), "rb");
     benchmark::DoNotOptimize(std::fread(bytes.data(), 1, bytes.size(), in));
     std::fclose(in);

@@ -33,7 +33,7 @@ void RebuildPage(benchmark::State& state) {
   RecordListPage list(page.PageControls(), page.Rows(), messages, store, settings);
   list.paging = {1, 1049, 576};
   int p = 1;
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     p = p * 7 % 1048 + 1;
     if (!list.ShowPage(p) || page.Rows().Count() != 1000) state.SkipWithError("the page was not rebuilt");
     page.repaint();

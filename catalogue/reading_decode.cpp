@@ -390,9 +390,9 @@ DecodedValue DecodeMainReading(int modelIndex, std::string_view reply, _MONITOR_
     return NotFitting();
   }
   std::int32_t& count = fields.count;
-  data.mainOver = count == kOverCount || count == -kOverCount;
-  data.mainBlank = count == kBlankCount;
-  data.mainOpen = count == kOpenCount;
+  data.mainOver = (count == kOverCount || count == -kOverCount) ? 1 : 0;
+  data.mainBlank = count == kBlankCount ? 1 : 0;
+  data.mainOpen = count == kOpenCount ? 1 : 0;
   if (rel && !data.mainBlank) count = IntegerOf(fields.shown);
 
   const Reading reading = MainReading(modelIndex, fields, count, data);
@@ -419,8 +419,8 @@ DecodedValue DecodeSubReading(int modelIndex, std::string_view reply, _MONITOR_D
   if (used && !ReadingFits(fields, SubReach(modelIndex, data), false)) return NotFitting();
   if (!peak && !rel) ShowCountOrBlank(fields, used);
   std::int32_t& count = fields.count;
-  data.subOver = count == kOverCount || count == -kOverCount;
-  data.subBlank = count == kBlankCount;
+  data.subOver = (count == kOverCount || count == -kOverCount) ? 1 : 0;
+  data.subBlank = count == kBlankCount ? 1 : 0;
   if (rel && !data.subBlank) count = IntegerOf(fields.shown);
   data.subPresent = 1;
 

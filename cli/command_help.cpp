@@ -234,8 +234,8 @@ const ProgramHelp kHelp{
                 .summary = "the window's recording, headless",
                 .paragraphs =
                     {
-                        "Runs the window's recording engine without a window, at the interval and for the "
-                        "records or the time the options give, or until Ctrl+C, SIGTERM or a closed terminal.",
+                        ("Runs the window's recording engine without a window, at the interval and for the "
+                         "records or the time the options give, or until Ctrl+C, SIGTERM or a closed terminal."),
                         "It makes its journal `OUT.vdmm.journal` at its start, and each record goes into it as "
                         "it is taken, synced to the disk at least once a second: a kill loses at most the record "
                         "being taken, a power cut at most the last second. At the end it writes `OUT.vdmm` (and "

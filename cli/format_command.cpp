@@ -36,8 +36,13 @@ int ColumnCount(Family family, int row, bool peak) {
 }  // namespace
 
 int FormatCommand(const std::vector<std::string>& args) {
-  std::optional<std::string> model, function, range, count;
-  bool peak = false, fahrenheit = false, sub = false;
+  std::optional<std::string> model;
+  std::optional<std::string> function;
+  std::optional<std::string> range;
+  std::optional<std::string> count;
+  bool peak = false;
+  bool fahrenheit = false;
+  bool sub = false;
   int flags = 0;
   std::u16string mark = u".";
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -56,15 +61,15 @@ int FormatCommand(const std::vector<std::string>& args) {
     }
     if (i + 1 >= args.size()) return Usage(flag + " needs a value");
     const std::string& value = args[++i];
-    if (flag == "--model")
+    if (flag == "--model") {
       model = value;
-    else if (flag == "--function")
+    } else if (flag == "--function") {
       function = value;
-    else if (flag == "--range")
+    } else if (flag == "--range") {
       range = value;
-    else if (flag == "--count")
+    } else if (flag == "--count") {
       count = value;
-    else if (flag == "--flags") {
+    } else if (flag == "--flags") {
       const auto parsed = ParseDecimal(value);
       if (!parsed || *parsed < 0 || *parsed > 63) return Usage("--flags takes a number from 0 to 63");
       flags = *parsed;

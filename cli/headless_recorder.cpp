@@ -1,5 +1,7 @@
 #include "cli/headless_recorder.h"
 
+#include <utility>
+
 #include "base/utf16.h"
 #include "link/identification.h"
 
@@ -10,9 +12,9 @@ constexpr auto kEndingLimit = std::chrono::seconds(15);
 
 }  // namespace
 
-HeadlessRecorder::HeadlessRecorder(const std::filesystem::path& journalFile, const Settings& recordSettings,
+HeadlessRecorder::HeadlessRecorder(const std::filesystem::path& journalFile, Settings recordSettings,
                                    std::function<int()> scan, bool reconnect)
-    : settings(recordSettings),
+    : settings(std::move(recordSettings)),
       journal(journalFile, {settings, store, graph}, [this] { return meter_.value_or(CurrentIdentity()); }),
       engine({controls, info, list, graph, *this, *this, *this, *this, store, published, snapshot, settings,
               IntervalClocks::System(), [] { return false; }, &journal}),

@@ -26,11 +26,11 @@
 // The list page shows no rows: the store holds the records.
 class UnshownRows : public RecordRows {
  public:
-  void Add(const RowTexts&) override {}
-  void Replace(std::vector<RowTexts>) override {}
+  void Add(const RowTexts& /*row*/) override {}
+  void Replace(std::vector<RowTexts> /*rows*/) override {}
   void DeleteAll() override {}
   void DeleteLast() override {}
-  int Count() const override { return 0; }
+  [[nodiscard]] int Count() const override { return 0; }
 };
 
 class HeadlessRecorder : public HeadlessWindow, public ConnectionHooks, public GraphPage, public RecordingWindow {
@@ -39,7 +39,7 @@ class HeadlessRecorder : public HeadlessWindow, public ConnectionHooks, public G
   // is the window's automatic one with the recording continued: a lost
   // meter is looked for until it answers again, no message box stops for
   // it, and the run goes on when the meter is the same in the same state.
-  HeadlessRecorder(const std::filesystem::path& journalFile, const Settings& recordSettings, std::function<int()> scan,
+  HeadlessRecorder(const std::filesystem::path& journalFile, Settings recordSettings, std::function<int()> scan,
                    bool reconnect);
 
   // The hooks of the live monitor.  The acquisition thread stops a run on
@@ -59,8 +59,8 @@ class HeadlessRecorder : public HeadlessWindow, public ConnectionHooks, public G
   void RefreshAfterDisconnect() override { engine.RefreshAfterDisconnect(); }
   void StopRecordInterval() override { engine.StopRecordInterval(); }
   void StopSpreadsheetTakeIn() override {}
-  void MeterSettingsAvailable(bool) override {}
-  void SelectSpeed(int) override {}
+  void MeterSettingsAvailable(bool /*available*/) override {}
+  void SelectSpeed(int /*speed*/) override {}
   void MeterIdentified(int modelIndex) override;
   bool RunCheckWindow() override { return scan_() == 0; }
   void RunMemoryDownload() override {}
@@ -69,8 +69,8 @@ class HeadlessRecorder : public HeadlessWindow, public ConnectionHooks, public G
   // No graph is drawn; its data goes into the file.
   void ResetGraph() override {}
   void RedrawGraph() override {}
-  void SetTitle(std::u16string_view) override {}
-  void Focus(int) override {}
+  void SetTitle(std::u16string_view /*title*/) override {}
+  void Focus(int /*controlId*/) override {}
   ClearChoice AskClear() override { return ClearChoice::cancel; }
 
   // Posted messages wait for HandlePosted(), on this thread, as the

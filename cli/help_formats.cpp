@@ -90,8 +90,10 @@ std::string Plain(std::string_view text) {
 
 std::string Paragraphs(const std::vector<std::string_view>& paragraphs) {
   std::string out;
-  for (const std::string_view paragraph : paragraphs)
-    out += '\n' + Joined(Wrap(Words(Plain(paragraph)), kTerminalWidth), "", "");
+  for (const std::string_view paragraph : paragraphs) {
+    out += '\n';
+    out += Joined(Wrap(Words(Plain(paragraph)), kTerminalWidth), "", "");
+  }
   return out;
 }
 
@@ -104,8 +106,12 @@ std::string TermList(const Terms& terms) {
   std::string out;
   for (const auto& [term, meaning] : terms) {
     std::string first = std::string(kIndent) + term;
-    first =
-        first.size() + kTermGap <= column ? first + std::string(column - first.size(), ' ') : first + '\n' + hanging;
+    if (first.size() + kTermGap <= column) {
+      first.append(column - first.size(), ' ');
+    } else {
+      first += '\n';
+      first += hanging;
+    }
     out += Joined(Wrap(Words(Plain(meaning)), kTerminalWidth - column), first, hanging);
   }
   return out;
@@ -182,8 +188,10 @@ std::string Upper(std::string_view text) {
 // Paragraphs, each after a break but the first of a section.
 std::string RoffParagraphs(const std::vector<std::string_view>& paragraphs) {
   std::string out;
-  for (std::size_t i = 0; i < paragraphs.size(); ++i)
-    out += (i == 0 ? "" : ".PP\n") + RoffLines(RoffText(paragraphs[i]));
+  for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+    if (i != 0) out += ".PP\n";
+    out += RoffLines(RoffText(paragraphs[i]));
+  }
   return out;
 }
 

@@ -25,7 +25,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   return TRUE;
 }
 #else
-extern "C" void OnInterrupt(int) { interrupted = true; }
+extern "C" void OnInterrupt(int /*signal*/) { interrupted = true; }
 #endif
 
 }  // namespace

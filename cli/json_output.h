@@ -21,7 +21,7 @@ class JsonObject {
  public:
   // `json` is a value already in JSON: JsonString(...), a number, true, null.
   JsonObject& Add(std::string_view name, const std::string& json);
-  std::string Text() const;
+  [[nodiscard]] std::string Text() const;
 
  private:
   std::string members_;

@@ -104,7 +104,8 @@ int MemoryCommand(const std::vector<std::string>& args) {
 
   HeadlessWindow window;
   DownloadTimes times;
-  std::u16string remaining, elapsed;
+  std::u16string remaining;
+  std::u16string elapsed;
   MemoryDownload download(window);
   window.onMessage = [&](int n, std::intptr_t parameter) {
     if (n != memory_message::kProgress) return;

@@ -28,12 +28,12 @@ std::vector<std::string> Flags(const Publication& p) {
   auto add = [&](bool on, const char* name) {
     if (on) flags.emplace_back(name);
   };
-  add(r.peakOn, "PEAK");
+  add(r.peakOn != 0, "PEAK");
   add(r.flags != 0, "REL");
-  add(r.filterOn, "FILTER");
-  add(r.slowOn, "SLOW");
-  add(p.forRecording.value[_READING_TEXT::kMainOver], "OVER");
-  add(p.forRecording.value[_READING_TEXT::kMainOpen], "OPEN");
+  add(r.filterOn != 0, "FILTER");
+  add(r.slowOn != 0, "SLOW");
+  add(p.forRecording.value[_READING_TEXT::kMainOver] != 0, "OVER");
+  add(p.forRecording.value[_READING_TEXT::kMainOpen] != 0, "OPEN");
   return flags;
 }
 
@@ -46,6 +46,7 @@ void PrintLine(const Publication& p, bool json) {
   const std::vector<std::string> flags = Flags(p);
   if (json) {
     std::vector<std::string> flagsJson;
+    flagsJson.reserve(flags.size());
     for (const std::string& flag : flags) flagsJson.push_back(JsonString(flag));
     std::cout << JsonObject()
                      .Add("time", JsonString(clock))

@@ -80,7 +80,9 @@ std::optional<RecordOptions> ParseOptions(const std::vector<std::string>& args) 
   RecordOptions options;
   SharedOptions shared({SharedOption::port});
   Settings& s = options.settings;
-  std::optional<int> interval, fast, count;
+  std::optional<int> interval;
+  std::optional<int> fast;
+  std::optional<int> count;
   std::optional<std::array<int, 3>> time;
   auto refuse = [](const std::string& problem) {
     Usage(problem);
@@ -206,7 +208,7 @@ class RecordRun {
       : recorder_(recorder), status_(status), options_(options) {}
 
   Ending Run();
-  std::string StatusText() const;
+  [[nodiscard]] std::string StatusText() const;
   // Writes the events not written yet (the meter lost, the run going on
   // or ended).
   void SayEvents();
@@ -214,7 +216,7 @@ class RecordRun {
  private:
   bool WaitForMeter();
   bool WaitForReading(std::uint64_t before);
-  long long ElapsedSeconds() const;
+  [[nodiscard]] long long ElapsedSeconds() const;
   void ShowStatus();
 
   HeadlessRecorder& recorder_;

@@ -146,7 +146,8 @@ int ExportCommand(const std::vector<std::string>& args) {
       return usage("bad option " + option + " " + value);
     }
   }
-  const std::filesystem::path in = args[0], out = args[1];
+  const std::filesystem::path in = args[0];
+  const std::filesystem::path out = args[1];
   if (SameFile(in, out)) return usage(out.string() + " is the recording itself; export writes another file");
   std::error_code error;
   if (!force && std::filesystem::exists(std::filesystem::symlink_status(out, error))) {

@@ -27,7 +27,7 @@ int Fail(const std::string& message) {
 // The journal stays: it is the user's to remove once the file is checked.
 int RecoverCommand(const std::vector<std::string>& args) {
   if (args.empty() || args.size() > 2) return Usage("recover takes a journal and the file to write");
-  const std::string journal = args[0];
+  const std::string& journal = args[0];
   std::string out;
   if (args.size() == 2) {
     out = args[1];

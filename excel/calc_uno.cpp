@@ -1,7 +1,6 @@
 #include "excel/calc_uno.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -79,13 +79,13 @@ namespace {
 
 OUString ToOUString(std::u16string_view text) {
   // sal_Unicode is a 16-bit code unit of UTF-16 like char16_t, though not always the same type.
-  return OUString(reinterpret_cast<const sal_Unicode*>(text.data()), static_cast<sal_Int32>(text.size()));
+  return {reinterpret_cast<const sal_Unicode*>(text.data()), static_cast<sal_Int32>(text.size())};
 }
 OUString ToOUString(const std::string& text) {
-  return OUString(text.data(), static_cast<sal_Int32>(text.size()), RTL_TEXTENCODING_UTF8);
+  return {text.data(), static_cast<sal_Int32>(text.size()), RTL_TEXTENCODING_UTF8};
 }
 std::u16string ToU16(const OUString& text) {
-  return std::u16string(reinterpret_cast<const char16_t*>(text.getStr()), static_cast<std::size_t>(text.getLength()));
+  return {reinterpret_cast<const char16_t*>(text.getStr()), static_cast<std::size_t>(text.getLength())};
 }
 
 std::string Environment(const char* name) {
@@ -122,8 +122,7 @@ Reference<uno::XComponentContext> Connect(const std::string& pipeName) {
   try {
     const Reference<com::sun::star::bridge::XUnoUrlResolver> resolver =
         com::sun::star::bridge::UnoUrlResolver::create(local);
-    return Reference<uno::XComponentContext>(
-        resolver->resolve("uno:pipe,name=" + ToOUString(pipeName) + ";urp;StarOffice.ComponentContext"), UNO_QUERY);
+    return {resolver->resolve("uno:pipe,name=" + ToOUString(pipeName) + ";urp;StarOffice.ComponentContext"), UNO_QUERY};
   } catch (const uno::Exception&) {
     return {};
   }
@@ -207,7 +206,7 @@ sal_Int32 FormatKey(const Reference<sheet::XSpreadsheetDocument>& document, cons
   const Reference<util::XNumberFormats> formats =
       Reference<util::XNumberFormatsSupplier>(document, UNO_QUERY_THROW)->getNumberFormats();
   const lang::Locale english("en", "US", "");
-  const sal_Int32 key = formats->queryKey(code, english, false);
+  const sal_Int32 key = formats->queryKey(code, english, sal_False);
   return key >= 0 ? key : formats->addNew(code, english);
 }
 
@@ -216,9 +215,9 @@ class StateProbe : public cppu::WeakImplHelper1<frame::XStatusListener> {
  public:
   void SAL_CALL statusChanged(const frame::FeatureStateEvent& event) override {
     answered = true;
-    enabled = event.IsEnabled;
+    enabled = event.IsEnabled != sal_False;
   }
-  void SAL_CALL disposing(const lang::EventObject&) override {}
+  void SAL_CALL disposing(const lang::EventObject& /*source*/) override {}
   // Set from the bridge's thread should Calc answer from another one.
   std::atomic<bool> answered{false};
   std::atomic<bool> enabled{false};
@@ -268,7 +267,7 @@ struct CalcProgram::Impl {
   Reference<sheet::XSpreadsheetDocument> document;
   SheetCell lastActive;
 
-  bool Connected() const { return desktop.is(); }
+  [[nodiscard]] bool Connected() const { return desktop.is(); }
 
   void Drop() {
     document.clear();
@@ -277,7 +276,7 @@ struct CalcProgram::Impl {
   }
 
   // A call failed: when the bridge is gone, so is Calc for us.
-  void Failed(const uno::Exception&) {
+  void Failed(const uno::Exception& /*error*/) {
     try {
       if (desktop.is()) desktop->getFrames();
     } catch (const uno::Exception&) {
@@ -298,8 +297,9 @@ struct CalcProgram::Impl {
                                      "--nodefault",
                                      "-env:UserInstallation=" + FileUrl(profile),
                                      "--accept=pipe,name=" + options.pipeName + ";urp;"};
-    if (options.headless) args.push_back("--headless");
+    if (options.headless) args.emplace_back("--headless");
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
 
@@ -313,7 +313,8 @@ struct CalcProgram::Impl {
 #endif
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    sigset_t none, defaults;
+    sigset_t none;
+    sigset_t defaults;
     sigemptyset(&none);
     sigemptyset(&defaults);
     for (const int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&defaults, s);
@@ -379,17 +380,17 @@ struct CalcProgram::Impl {
   Reference<sheet::XSpreadsheetView> View() {
     const Reference<frame::XModel> model(Document(), UNO_QUERY);
     if (!model.is()) return {};
-    return Reference<sheet::XSpreadsheetView>(model->getCurrentController(), UNO_QUERY);
+    return {model->getCurrentController(), UNO_QUERY};
   }
 
-  Reference<table::XCell> Cell(const Reference<sheet::XSpreadsheetView>& view, SheetCell cell) {
+  static Reference<table::XCell> Cell(const Reference<sheet::XSpreadsheetView>& view, SheetCell cell) {
     if (!view.is() || cell.column < 1 || cell.row < 1) return {};
     const Reference<sheet::XSpreadsheet> sheet = view->getActiveSheet();
     if (!sheet.is()) return {};
     return sheet->getCellByPosition(cell.column - 1, cell.row - 1);
   }
 
-  bool Editing(const Reference<sheet::XSpreadsheetView>& view);
+  [[nodiscard]] bool Editing(const Reference<sheet::XSpreadsheetView>& view) const;
 
   Reference<sheet::XSpreadsheetDocument> Open(const std::u16string& file) {
     const Reference<frame::XComponentLoader> loader(desktop, UNO_QUERY_THROW);
@@ -406,7 +407,7 @@ struct CalcProgram::Impl {
                loader->loadComponentFromURL(url, "_default", 0, uno::Sequence<beans::PropertyValue>()), UNO_QUERY);
   }
 
-  void ShowFirstSheet() {
+  void ShowFirstSheet() const {
     const Reference<frame::XModel> model(document, UNO_QUERY_THROW);
     const Reference<frame::XController> controller = model->getCurrentController();
     const Reference<sheet::XSpreadsheetView> view(controller, UNO_QUERY);
@@ -418,7 +419,7 @@ struct CalcProgram::Impl {
       const Reference<frame::XFrame> window = controller->getFrame();
       if (window.is()) {
         const Reference<com::sun::star::awt::XWindow> container = window->getContainerWindow();
-        container->setVisible(true);
+        container->setVisible(sal_True);
         const Reference<com::sun::star::awt::XTopWindow> top(container, UNO_QUERY);
         if (top.is()) top->toFront();
       }
@@ -426,7 +427,7 @@ struct CalcProgram::Impl {
   }
 
   // Ends Calc when it holds no document any more; otherwise only lets go.
-  void EndIfEmpty() {
+  void EndIfEmpty() const {
     if (!Connected()) return;
     try {
       if (Documents(desktop).empty()) desktop->terminate();
@@ -436,7 +437,7 @@ struct CalcProgram::Impl {
   }
 };
 
-bool CalcProgram::Impl::Editing(const Reference<sheet::XSpreadsheetView>& view) {
+bool CalcProgram::Impl::Editing(const Reference<sheet::XSpreadsheetView>& view) const {
   // Calc has no property for it; but its insert/overwrite switch belongs to
   // the cell editor alone, so Calc reports it enabled only while a cell is
   // being typed into.
@@ -563,7 +564,7 @@ void CalcProgram::WriteActiveCell(std::u16string_view text, std::u16string_view 
   try {
     const Reference<sheet::XSpreadsheetView> view = d.View();
     const SheetCell at = ActiveCell();
-    const Reference<table::XCell> cell = d.Cell(view, at);
+    const Reference<table::XCell> cell = Impl::Cell(view, at);
     if (!cell.is()) return;
     if (const int w = ExcelWidthToCalc(width); w > 0) {
       const Reference<table::XColumnRowRange> sheet(view->getActiveSheet(), UNO_QUERY_THROW);
@@ -607,7 +608,7 @@ void CalcProgram::Activate(SheetCell cell) {
   Impl& d = *impl_;
   try {
     const Reference<sheet::XSpreadsheetView> view = d.View();
-    const Reference<table::XCell> target = d.Cell(view, cell);
+    const Reference<table::XCell> target = Impl::Cell(view, cell);
     if (!target.is()) return;
     Reference<XSelectionSupplier>(view, UNO_QUERY_THROW)->select(uno::Any(target));
     d.lastActive = cell;
@@ -651,7 +652,7 @@ void CalcProgram::Release() {
 std::u16string CalcProgram::CellText(SheetCell cell) {
   Impl& d = *impl_;
   try {
-    const Reference<com::sun::star::text::XTextRange> text(d.Cell(d.View(), cell), UNO_QUERY);
+    const Reference<com::sun::star::text::XTextRange> text(Impl::Cell(d.View(), cell), UNO_QUERY);
     if (text.is()) return ToU16(text->getString());
   } catch (const uno::Exception& e) {
     d.Failed(e);
@@ -662,7 +663,7 @@ std::u16string CalcProgram::CellText(SheetCell cell) {
 std::optional<double> CalcProgram::CellValue(SheetCell cell) {
   Impl& d = *impl_;
   try {
-    const Reference<table::XCell> c = d.Cell(d.View(), cell);
+    const Reference<table::XCell> c = Impl::Cell(d.View(), cell);
     if (c.is() && c->getType() == table::CellContentType_VALUE) return c->getValue();
   } catch (const uno::Exception& e) {
     d.Failed(e);
@@ -700,8 +701,8 @@ bool CloseCalc(const std::string& pipeName, CalcClose what) {
     const Reference<frame::XDesktop2> desktop = frame::Desktop::create(remote);
     for (const auto& document : Documents(desktop)) {
       const Reference<util::XModifiable> modified(document, UNO_QUERY);
-      if (modified.is()) modified->setModified(false);
-      if (what == CalcClose::documents) Reference<util::XCloseable>(document, UNO_QUERY_THROW)->close(true);
+      if (modified.is()) modified->setModified(sal_False);
+      if (what == CalcClose::documents) Reference<util::XCloseable>(document, UNO_QUERY_THROW)->close(sal_True);
     }
     if (what == CalcClose::program) desktop->terminate();
   } catch (const uno::Exception&) {

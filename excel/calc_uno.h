@@ -51,7 +51,7 @@ class CalcProgram : public SpreadsheetProgram {
   int ColumnWidth(int column);
   // The process group of the Calc that Start launched (0 when it attached
   // to a running one), and whether that process still runs.
-  int ProcessGroup() const;
+  [[nodiscard]] int ProcessGroup() const;
   bool ProcessRunning();
 
  private:

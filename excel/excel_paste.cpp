@@ -169,7 +169,7 @@ std::int64_t ExcelPaste::Wait() const {
   return kTakeInIntervals[std::clamp(s.excelIntervalIndex, 0, 12)];
 }
 
-bool ExcelPaste::OnMessage(int n, std::intptr_t) {
+bool ExcelPaste::OnMessage(int n, std::intptr_t /*parameter*/) {
   if (n != app_message::kIntervalElapsed) return false;
   if (thread_.NotedFirst()) runCount_ = 0;
   env_.mainWindow.Post(app_message::kIntervalTakeIn, 0);

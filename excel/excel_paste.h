@@ -58,10 +58,10 @@ class ExcelPaste {
   // Stops an interval take-in from outside (settings dialog, communication error).
   void StopTakeIn();
 
-  bool Attached() const { return program_ != nullptr; }
-  bool IntervalRunning() const { return intervalRunning_; }
-  bool CheckTimerWanted() const { return program_ != nullptr; }
-  int rowCounter() const { return rowCounter_; }
+  [[nodiscard]] bool Attached() const { return program_ != nullptr; }
+  [[nodiscard]] bool IntervalRunning() const { return intervalRunning_; }
+  [[nodiscard]] bool CheckTimerWanted() const { return program_ != nullptr; }
+  [[nodiscard]] int rowCounter() const { return rowCounter_; }
 
  private:
   void SetIdleControls();
@@ -70,7 +70,7 @@ class ExcelPaste {
   void StopInterval(bool writeError);
   void Detach();
   bool RefuseWithoutMeter();
-  std::int64_t Wait() const;
+  [[nodiscard]] std::int64_t Wait() const;
 
   ExcelPasteEnvironment env_;
   TakeInThread thread_;

@@ -47,16 +47,16 @@ class MemorySheet : public SpreadsheetProgram {
   bool processEnded = false;  // Release() ended the program (no window or document left)
 
   // The sheet's last column and row: sheetSize, else Excel's by version.
-  SheetCell SheetSize() const;
+  [[nodiscard]] SheetCell SheetSize() const;
   // A cell's text as written ("" when never written).
-  std::u16string Cell(int column, int row) const;
-  std::u16string Cell(SheetCell cell) const { return Cell(cell.column, cell.row); }
+  [[nodiscard]] std::u16string Cell(int column, int row) const;
+  [[nodiscard]] std::u16string Cell(SheetCell cell) const { return Cell(cell.column, cell.row); }
   // `count` cells of a row from `column` on.
-  std::vector<std::u16string> Row(int row, int column = 1, int count = 11) const;
+  [[nodiscard]] std::vector<std::u16string> Row(int row, int column = 1, int count = 11) const;
   // The width last written to a column, or nullopt when never written.
-  std::optional<std::u16string> ColumnWidth(int column) const;
+  [[nodiscard]] std::optional<std::u16string> ColumnWidth(int column) const;
   // Every cell written, by (row, column).
-  const std::map<std::pair<int, int>, std::u16string>& Cells() const { return cells_; }
+  [[nodiscard]] const std::map<std::pair<int, int>, std::u16string>& Cells() const { return cells_; }
 
   bool Start(bool attachRunning, const std::u16string& file) override;
   std::u16string Version() override { return version; }
@@ -69,8 +69,8 @@ class MemorySheet : public SpreadsheetProgram {
   void Release() override;
 
  private:
-  bool Inside(SheetCell cell) const;
-  bool Present() const { return !released && !editing && !documentsClosed && !closedByUser; }
+  [[nodiscard]] bool Inside(SheetCell cell) const;
+  [[nodiscard]] bool Present() const { return !released && !editing && !documentsClosed && !closedByUser; }
 
   std::map<std::pair<int, int>, std::u16string> cells_;
   std::map<int, std::u16string> widths_;

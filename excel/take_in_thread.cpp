@@ -4,7 +4,7 @@
 
 #include "excel/excel_controls.h"
 
-CDateTime TakeInThread::NotedTime() const { return CDateTime(notedTime_, CDateTime::valid); }
+CDateTime TakeInThread::NotedTime() const { return {notedTime_, CDateTime::valid}; }
 
 void TakeInThread::Loop(ThreadRuns::Run& run) {
   std::int64_t last = clocks_.wallSeconds();

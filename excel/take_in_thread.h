@@ -26,13 +26,13 @@ class TakeInThread {
     runs_.Start([this](ThreadRuns::Run& run) { Loop(run); });
   }
   void Stop() { runs_.Stop(); }  // the thread ends at its next turn; safe from the elapsed handler
-  bool Running() const { return runs_.Running(); }
-  bool Ended() const { return runs_.Ended(); }
+  [[nodiscard]] bool Running() const { return runs_.Running(); }
+  [[nodiscard]] bool Ended() const { return runs_.Ended(); }
 
   // The time the thread noted for the take-in it announced, and whether it
   // was the first of the run.
-  CDateTime NotedTime() const;
-  bool NotedFirst() const { return first_; }
+  [[nodiscard]] CDateTime NotedTime() const;
+  [[nodiscard]] bool NotedFirst() const { return first_; }
 
  private:
   void Loop(ThreadRuns::Run& run);

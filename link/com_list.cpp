@@ -58,6 +58,7 @@ std::vector<_COM_LIST> ListVirtualPorts() {
     ports[*port] = {u"Virtual meter (COM" + NumberText(*port) + u")", *port};
   }
   std::vector<_COM_LIST> list;
+  list.reserve(ports.size());
   for (auto& [port, entry] : ports) list.push_back(std::move(entry));
   return list;
 }

@@ -59,6 +59,7 @@ std::vector<DeviceRecord> ListSerialDevices(const fs::path& sysRoot) {
   }
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
   std::vector<DeviceRecord> records;
+  records.reserve(found.size());
   for (auto& tty : found) records.push_back(std::move(tty.record));
   return records;
 }

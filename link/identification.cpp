@@ -77,7 +77,7 @@ int ProbeUnlocked(int port) {
 }  // namespace
 
 int ModelIndexOfName(std::string_view name) {
-  const auto found = std::find(kModelNames.begin(), kModelNames.end(), name);
+  const auto* const found = std::find(kModelNames.begin(), kModelNames.end(), name);
   return static_cast<int>(found - kModelNames.begin());
 }
 
@@ -125,7 +125,9 @@ std::optional<int> FirmwareNumber(std::string_view version) {
     if (i >= version.size() || version[i] < '0' || version[i] > '9') return std::nullopt;
     return version[i] - '0';
   };
-  const auto major = digit(0), tenths = digit(2), hundredths = digit(3);
+  const auto major = digit(0);
+  const auto tenths = digit(2);
+  const auto hundredths = digit(3);
   if (!major || !tenths || !hundredths) return std::nullopt;
   return 100 * *major + 10 * *tenths + *hundredths;
 }

@@ -11,7 +11,7 @@
 
 std::string WindowsDeviceName(int port) {
   const std::string name = "COM" + std::to_string(port);
-  return port <= 9 ? name : "\\\\.\\" + name;
+  return port <= 9 ? name : R"(\\.\)" + name;
 }
 
 std::filesystem::path VirtualPortFolder() {

@@ -32,7 +32,12 @@ std::string LockHolder(const struct stat& node) {
   std::ifstream locks("/proc/locks");
   for (std::string line; std::getline(locks, line);) {
     std::istringstream fields(line);
-    std::string number, kind, mode, access, pid, id;
+    std::string number;
+    std::string kind;
+    std::string mode;
+    std::string access;
+    std::string pid;
+    std::string id;
     fields >> number >> kind >> mode >> access >> pid >> id;
     if (kind != "->" && id == file) return ProcessName(pid);
   }

@@ -102,7 +102,7 @@ bool SerialOpen(int port, const LineSettings& settings, PortRefusal& refusal) {
   // Exclusive use, like a COM port opened without sharing.  A lock rather
   // than TIOCEXCL: that one outlives us on a pseudo-terminal kept open by
   // its server and would shut out the next user.
-  const bool locked = isatty(fd) && flock(fd, LOCK_EX | LOCK_NB) == 0;
+  const bool locked = isatty(fd) != 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
   if (!locked && errno == EWOULDBLOCK) refusal = PortRefusal::busy;
   const bool ready = locked && ApplyLineSettings(fd, settings) && SetModemLines(fd) && tcflush(fd, TCIOFLUSH) == 0;
   if (!ready) {

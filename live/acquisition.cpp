@@ -39,8 +39,8 @@ class Exchange {
     failure_ = Failure{result};
     return false;
   }
-  std::string Reply() const { return reply_; }
-  const std::optional<Failure>& failure() const { return failure_; }
+  [[nodiscard]] std::string Reply() const { return reply_; }
+  [[nodiscard]] const std::optional<Failure>& failure() const { return failure_; }
   // Replies came, but they cannot be taken: the exchange failed all the same.
   void Fail(int result) {
     if (!failure_) failure_ = Failure{result};
@@ -67,8 +67,8 @@ bool SendControlRequests(AcquisitionContext& c, const _MONITOR_DATA& copy, Excha
   const bool rel = copy.status[kStatusRel] != 0;
   const bool filter = copy.status[kStatusFilter] != 0;
   const bool slow = copy.status[kStatusSlow] != 0;
-  if (copy.peakRequest && !exchange.Query(peak ? command::kPeakOff : command::kPeakOn)) return false;
-  if (copy.clearRequest && !exchange.Query(command::kClear)) return false;
+  if (copy.peakRequest != 0 && !exchange.Query(peak ? command::kPeakOff : command::kPeakOn)) return false;
+  if (copy.clearRequest != 0 && !exchange.Query(command::kClear)) return false;
   if (copy.relRequest) {
     if (model.relZeroAdjusts && !rel) {
       // The zero adjustment takes the meter several seconds.
@@ -282,7 +282,7 @@ void Publish(AcquisitionContext& c, const _MONITOR_DATA& copy, Cycle& cycle, Pan
   }
   const bool rel = copy.status[kStatusRel] != 0;
   auto& values = cycle.text.value;
-  values[_READING_TEXT::kPeakHold] = copy.status[kStatusPeak] != 0;
+  values[_READING_TEXT::kPeakHold] = copy.status[kStatusPeak] != 0 ? 1 : 0;
   values[_READING_TEXT::kSubPresent] = copy.subPresent;
   values[_READING_TEXT::kMainOver] = copy.mainOver;
   values[_READING_TEXT::kSubOver] = copy.subOver;
@@ -313,9 +313,9 @@ void Publish(AcquisitionContext& c, const _MONITOR_DATA& copy, Cycle& cycle, Pan
   record.flags = rel ? kRel + kMainOver * copy.mainOver + kSubOver * copy.subOver + kMainBlank * copy.mainBlank +
                            kSubBlank * copy.subBlank + kMainOpen * copy.mainOpen
                      : 0;
-  record.filterOn = copy.status[kStatusFilter] != 0;
-  record.peakOn = copy.status[kStatusPeak] != 0;
-  record.slowOn = copy.status[kStatusSlow] != 0;
+  record.filterOn = copy.status[kStatusFilter] != 0 ? 1 : 0;
+  record.peakOn = copy.status[kStatusPeak] != 0 ? 1 : 0;
+  record.slowOn = copy.status[kStatusSlow] != 0 ? 1 : 0;
   record.hasSub = copy.subPresent;
   c.painter.Paint(panel);
   c.published.Publish(std::move(next));

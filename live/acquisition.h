@@ -23,7 +23,7 @@ struct SharedMeterSettings {
   std::atomic<int> dbm{0};
   std::atomic<int> passband{0};
 
-  MeterSettingChoices Choices() const { return {continuity, diode, dbm, passband}; }
+  [[nodiscard]] MeterSettingChoices Choices() const { return {continuity, diode, dbm, passband}; }
 };
 
 // Everything a cycle works with; owned by the main window.
@@ -56,7 +56,7 @@ class AcquisitionThread {
   // and from then on Ended() (acquisitionEnded) holds.  A thread that is
   // not running has already ended, so no timer waits for it for ever.
   void RequestStop() { runs_.Stop(); }
-  bool Ended() const { return runs_.Ended(); }
+  [[nodiscard]] bool Ended() const { return runs_.Ended(); }
 
  private:
   void Loop(const ThreadRuns::Run& run);

@@ -1,5 +1,6 @@
 #include "live/connection.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "base/text_helpers.h"
@@ -253,10 +254,8 @@ bool ConnectionController::RestoreRun(const RunConditions& run) {
     return false;
   }
   const _MONITOR_DATA meter = DecodeMeterState(run.modelIndex, status, configuration);
-  for (const std::string& command : RestoreCommands(run, meter, env_.settings.passband)) {
-    if (!Send(command.c_str())) return false;
-  }
-  return true;
+  const std::vector<std::string> commands = RestoreCommands(run, meter, env_.settings.passband);
+  return std::ranges::all_of(commands, [](const std::string& command) { return Send(command.c_str()); });
 }
 
 // The snapshot holds the first cycle's decoding once a second cycle has
@@ -290,7 +289,7 @@ void ConnectionController::EndWaitingRun(const std::u16string& why) {
   Report(WordWith(TextId::recordingEnded, CatalogueLanguage(), {why}));
 }
 
-void ConnectionController::Report(std::u16string_view text) {
+void ConnectionController::Report(std::u16string_view text) const {
   if (env_.events) env_.events->Report(text);
 }
 

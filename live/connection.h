@@ -90,7 +90,7 @@ class ConnectionController {
   class CycleRecording : public RecordingHooks {
    public:
     explicit CycleRecording(ConnectionController& owner) : owner_(owner) {}
-    bool IsRecording() const override { return owner_.env_.hooks.IsRecording(); }
+    [[nodiscard]] bool IsRecording() const override { return owner_.env_.hooks.IsRecording(); }
     void StopRecording() override {
       if (!owner_.checkingRun_) owner_.env_.hooks.StopRecording();
     }
@@ -105,7 +105,7 @@ class ConnectionController {
   void OnRunCheckTimer();
   void EndWaitingRun(const std::u16string& why);
   RunConditions ConditionsNow() const;
-  void Report(std::u16string_view text);
+  void Report(std::u16string_view text) const;
   void FinishDisconnect();  // disconnect steps 2-9
   void ShowIdentity(int modelIndex);
   void SetMeterButtons(int modelIndex, bool enabled);

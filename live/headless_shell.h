@@ -21,13 +21,13 @@ class HeadlessShell : public HeadlessWindow, public ConnectionHooks {
   void EndRecordingAtDisconnect() override {}
   void SuspendRecording() override {}
   void ResumeRecording() override {}
-  void EndWaitingRecording(std::u16string_view) override {}
+  void EndWaitingRecording(std::u16string_view /*why*/) override {}
   void RefreshAfterDisconnect() override {}
   void StopRecordInterval() override {}
   void StopSpreadsheetTakeIn() override {}
-  void MeterSettingsAvailable(bool) override {}
-  void SelectSpeed(int) override {}
-  void MeterIdentified(int) override {}
+  void MeterSettingsAvailable(bool /*available*/) override {}
+  void SelectSpeed(int /*speed*/) override {}
+  void MeterIdentified(int /*modelIndex*/) override {}
   bool RunCheckWindow() override { return findMeter_(); }
   void RunMemoryDownload() override {}
   void EndDialog() override { ended = true; }

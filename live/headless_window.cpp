@@ -73,7 +73,7 @@ void HeadlessWindow::Kill(int id) {
 
 bool HeadlessWindow::TimerRunning(int id) const {
   std::lock_guard lock(mutex_);
-  return timers_.count(id) > 0;
+  return timers_.contains(id);
 }
 
 bool HeadlessWindow::PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

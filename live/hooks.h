@@ -8,7 +8,7 @@
 class RecordingHooks {
  public:
   virtual ~RecordingHooks() = default;
-  virtual bool IsRecording() const = 0;
+  [[nodiscard]] virtual bool IsRecording() const = 0;
   // As the record Stop button does.
   virtual void StopRecording() = 0;
 };

@@ -31,7 +31,7 @@ struct Publication {
   ValueRecord sub;
   _RECORD_DATA recordTemplate{.mainCount = kBlankCount};
 
-  bool HoldsReading() const { return noReading == NoReading::none; }
+  [[nodiscard]] bool HoldsReading() const { return noReading == NoReading::none; }
 };
 
 class PublishedReading {

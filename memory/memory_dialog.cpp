@@ -53,8 +53,7 @@ void MemoryDownloadDialog::OnBrowse() {
   }
 }
 
-std::filesystem::path MemoryDownloadDialog::Destination(const std::u16string& folder,
-                                                        const std::u16string& name) const {
+std::filesystem::path MemoryDownloadDialog::Destination(const std::u16string& folder, const std::u16string& name) {
   return std::filesystem::path(folder) / std::filesystem::path(name + std::u16string(kExtension));
 }
 

@@ -77,19 +77,19 @@ class MemoryDownloadDialog {
   bool OnMessage(int n, std::intptr_t parameter);
 
   // From an accepted OK until the download's end report.
-  bool Busy() const { return busy_; }
+  [[nodiscard]] bool Busy() const { return busy_; }
   // The window goes while the threads may still run: they are asked to
   // end, and later reports are ignored.  The window keeps handling its
   // messages until Download().Running() is false.
   void Abandon();
-  const MemoryDownload& Download() const { return download_; }
+  [[nodiscard]] const MemoryDownload& Download() const { return download_; }
 
  private:
-  std::filesystem::path Destination(const std::u16string& folder, const std::u16string& name) const;
+  static std::filesystem::path Destination(const std::u16string& folder, const std::u16string& name);
   bool CheckDestination(const std::u16string& folder, const std::u16string& name);
   void EnableInputs(bool enabled);
   void Finish();
-  std::u16string Text(TextId text) const;
+  [[nodiscard]] std::u16string Text(TextId text) const;
 
   MemoryDialogEnvironment env_;
   MemoryDownload download_;

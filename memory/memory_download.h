@@ -56,7 +56,7 @@ class MemoryDownload {
   // Starts the threads on the open port.  Firmware below 0.83 (or a version
   // that is no number) is refused.
   StartResult Start(MemoryDownloadSetup setup);
-  bool Running() const { return !readerEnded_ || !writerEnded_; }
+  [[nodiscard]] bool Running() const { return !readerEnded_ || !writerEnded_; }
   // The threads end at their next turn and report nothing more; a file
   // not yet complete is dropped.
   void Stop() { stop_ = true; }
@@ -67,8 +67,8 @@ class MemoryDownload {
   int Total() const { return total_; }
   int Fetched() const { return fetched_; }
   // Whole seconds since Start(), and since the reader began fetching.
-  std::int64_t SecondsSinceStart() const { return SecondsSince(startTime_); }
-  std::int64_t SecondsSinceReaderStart() const { return SecondsSince(readerStartTime_); }
+  [[nodiscard]] std::int64_t SecondsSinceStart() const { return SecondsSince(startTime_); }
+  [[nodiscard]] std::int64_t SecondsSinceReaderStart() const { return SecondsSince(readerStartTime_); }
 
  private:
   using Clock = std::chrono::steady_clock;

@@ -23,7 +23,7 @@ PresenceMap PresenceMap::All() {
 bool PresenceMap::Present(int number) const {
   if (number < 1 || number > kNumbers) return false;
   const int bit = number - 1;
-  return (bytes_[bit / 8] >> (bit % 8)) & 1;
+  return ((bytes_[bit / 8] >> (bit % 8)) & 1) != 0;
 }
 
 int PresenceMap::Count() const {

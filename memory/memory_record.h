@@ -19,8 +19,8 @@ class PresenceMap {
   static PresenceMap All();
 
   void SetByte(int index, std::uint8_t bits) { bytes_[index] = bits; }
-  bool Present(int number) const;  // number 1-400
-  int Count() const;
+  [[nodiscard]] bool Present(int number) const;  // number 1-400
+  [[nodiscard]] int Count() const;
 
  private:
   std::array<std::uint8_t, command::kMemoryCheckBytes> bytes_{};
@@ -41,9 +41,9 @@ struct MemoryRecord {
 
   static MemoryRecord Decode(const MemoryBytes& bytes);
 
-  int FunctionRow() const { return functionCode - 2; }
-  bool HoldsReading() const;
-  bool Peak() const;
+  [[nodiscard]] int FunctionRow() const { return functionCode - 2; }
+  [[nodiscard]] bool HoldsReading() const;
+  [[nodiscard]] bool Peak() const;
 };
 
 namespace memory_flag {

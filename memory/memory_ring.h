@@ -27,7 +27,7 @@ class MemoryRing {
   // Takes the slot at the read position and the fill count afterwards;
   // nothing when the ring is empty.
   std::optional<std::pair<Slot, int>> Take();
-  int Fill() const { return fill_; }
+  [[nodiscard]] int Fill() const { return fill_; }
   void Clear();
 
  private:

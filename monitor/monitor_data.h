@@ -59,7 +59,7 @@ struct _MONITOR_DATA {
 
   // The fields in their stored order, 0 to 54.
   MonitorField& Field(int index);
-  const MonitorField& Field(int index) const;
+  [[nodiscard]] const MonitorField& Field(int index) const;
 };
 
 inline constexpr int kMonitorFieldCount = 55;
@@ -67,13 +67,13 @@ inline constexpr int kMonitorFieldCount = 55;
 static_assert(sizeof(MonitorField) == 4 && MonitorField::is_always_lock_free);
 static_assert(sizeof(_MONITOR_DATA) == 220);
 static_assert(offsetof(_MONITOR_DATA, modeRequest) == 0);
-static_assert(offsetof(_MONITOR_DATA, mainOpen) == 9 * 4);
-static_assert(offsetof(_MONITOR_DATA, peakRequest) == 10 * 4);
-static_assert(offsetof(_MONITOR_DATA, adoptSettings) == 19 * 4);
-static_assert(offsetof(_MONITOR_DATA, functionIndex) == 20 * 4);
-static_assert(offsetof(_MONITOR_DATA, shownFunction) == 26 * 4);
-static_assert(offsetof(_MONITOR_DATA, battery) == 30 * 4);
-static_assert(offsetof(_MONITOR_DATA, status) == 31 * 4);
+static_assert(offsetof(_MONITOR_DATA, mainOpen) == 9 * sizeof(MonitorField));
+static_assert(offsetof(_MONITOR_DATA, peakRequest) == 10 * sizeof(MonitorField));
+static_assert(offsetof(_MONITOR_DATA, adoptSettings) == 19 * sizeof(MonitorField));
+static_assert(offsetof(_MONITOR_DATA, functionIndex) == 20 * sizeof(MonitorField));
+static_assert(offsetof(_MONITOR_DATA, shownFunction) == 26 * sizeof(MonitorField));
+static_assert(offsetof(_MONITOR_DATA, battery) == 30 * sizeof(MonitorField));
+static_assert(offsetof(_MONITOR_DATA, status) == 31 * sizeof(MonitorField));
 
 // Positions in `status` that the system uses.
 enum StatusPosition : int {

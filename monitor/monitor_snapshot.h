@@ -46,7 +46,7 @@ class MonitorSnapshot {
 
   // The shared record.  Single fields may be read without the lock.
   _MONITOR_DATA& Data() { return data_; }
-  const _MONITOR_DATA& Data() const { return data_; }
+  [[nodiscard]] const _MONITOR_DATA& Data() const { return data_; }
 
  private:
   std::mutex lock_;

@@ -63,7 +63,7 @@ class CodePageEncoder {
   CodePageEncoder(const CodePageEncoder&) = delete;
   CodePageEncoder& operator=(const CodePageEncoder&) = delete;
 
-  int CodePage() const { return codePage_; }
+  [[nodiscard]] int CodePage() const { return codePage_; }
   // Appends `text` in the code page to `bytes`; false when a character
   // had to become '?'.
   bool Encode(std::u16string_view text, std::string& bytes);

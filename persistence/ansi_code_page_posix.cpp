@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,7 +21,8 @@ int AnsiCodePage() { return JapaneseUserLocale() ? kJapaneseCodePage : 1252; }
 
 namespace {
 
-const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);  // what iconv_open returns on failure
+// iconv_open returns (iconv_t)-1 on failure.
+bool Opened(iconv_t converter) { return reinterpret_cast<std::intptr_t>(converter) != -1; }
 constexpr char16_t kReplacementCharacter = u'\uFFFD';
 
 std::string IconvName(int codePage) { return codePage == kUtf8CodePage ? "UTF-8" : "CP" + std::to_string(codePage); }
@@ -42,7 +44,7 @@ int Step(iconv_t converter, char*& in, std::size_t& inLeft, Emit emit) {
 }  // namespace
 
 struct AnsiDecoder::State {
-  iconv_t converter = kNoConverter;
+  iconv_t converter = nullptr;
 };
 
 AnsiDecoder::AnsiDecoder(int codePage) : state_(std::make_unique<State>()) {
@@ -50,11 +52,11 @@ AnsiDecoder::AnsiDecoder(int codePage) : state_(std::make_unique<State>()) {
 }
 
 AnsiDecoder::~AnsiDecoder() {
-  if (state_->converter != kNoConverter) iconv_close(state_->converter);
+  if (Opened(state_->converter)) iconv_close(state_->converter);
 }
 
 void AnsiDecoder::Decode(std::string_view bytes, bool last, std::u16string& text) {
-  if (state_->converter == kNoConverter) {  // a system without the code page: ASCII is the same in all
+  if (!Opened(state_->converter)) {  // a system without the code page: ASCII is the same in all
     for (const char c : bytes) {
       text += static_cast<unsigned char>(c) < 0x80 ? static_cast<char16_t>(c) : kReplacementCharacter;
     }
@@ -85,7 +87,7 @@ void AnsiDecoder::Decode(std::string_view bytes, bool last, std::u16string& text
 }
 
 struct CodePageEncoder::State {
-  iconv_t converter = kNoConverter;
+  iconv_t converter = nullptr;
 };
 
 CodePageEncoder::CodePageEncoder(int codePage) : codePage_(codePage), state_(std::make_unique<State>()) {
@@ -93,11 +95,11 @@ CodePageEncoder::CodePageEncoder(int codePage) : codePage_(codePage), state_(std
 }
 
 CodePageEncoder::~CodePageEncoder() {
-  if (state_->converter != kNoConverter) iconv_close(state_->converter);
+  if (Opened(state_->converter)) iconv_close(state_->converter);
 }
 
 bool CodePageEncoder::Encode(std::u16string_view text, std::string& bytes) {
-  if (state_->converter == kNoConverter) {  // a system without the code page: ASCII is the same in all
+  if (!Opened(state_->converter)) {  // a system without the code page: ASCII is the same in all
     for (const char16_t c : text) bytes += c < 0x80 ? static_cast<char>(c) : '?';
     return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
   }

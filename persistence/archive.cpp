@@ -192,7 +192,7 @@ CArchive& CArchive::operator>>(std::u16string& value) {
   std::size_t unitSize = 1;
   std::uint64_t length = Take<std::uint8_t>();
   if (length == 0xFF) {
-    std::uint16_t word = Take<std::uint16_t>();
+    auto word = Take<std::uint16_t>();
     if (word == 0xFFFE) {  // the Unicode marker, recognised once
       unitSize = 2;
       length = Take<std::uint8_t>();

@@ -29,7 +29,7 @@ class CArchive {
   CArchive(const CArchive&) = delete;
   CArchive& operator=(const CArchive&) = delete;
 
-  bool IsStoring() const { return mode_ == Mode::store; }
+  [[nodiscard]] bool IsStoring() const { return mode_ == Mode::store; }
 
   CArchive& operator<<(std::uint8_t value);
   CArchive& operator<<(std::uint16_t value);
@@ -66,7 +66,7 @@ class CArchive {
   void Close();
   // Loading: the bytes not yet handed out, so that a declared count can be
   // checked against the file before making room for it.
-  std::uint64_t BytesLeft() const;
+  [[nodiscard]] std::uint64_t BytesLeft() const;
 
  private:
   [[noreturn]] void Fail(CArchiveException::Cause cause) const;

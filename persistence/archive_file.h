@@ -16,9 +16,9 @@ class ArchiveFile {
   virtual std::size_t Read(void* data, std::size_t size) = 0;
   virtual void Write(const void* data, std::size_t size) = 0;
   // Bytes between the current position and the end.
-  virtual std::uint64_t Remaining() const = 0;
+  [[nodiscard]] virtual std::uint64_t Remaining() const = 0;
   // The path shown in messages; empty for an unnamed file.
-  virtual std::filesystem::path Path() const { return {}; }
+  [[nodiscard]] virtual std::filesystem::path Path() const { return {}; }
 };
 
 // A binary file on disk.  Failures raise CFileException.
@@ -36,9 +36,9 @@ class CFile : public ArchiveFile {
 
   std::size_t Read(void* data, std::size_t size) override;
   void Write(const void* data, std::size_t size) override;
-  std::uint64_t Remaining() const override;
-  std::filesystem::path Path() const override { return path_; }
-  std::uint64_t Length() const;
+  [[nodiscard]] std::uint64_t Remaining() const override;
+  [[nodiscard]] std::filesystem::path Path() const override { return path_; }
+  [[nodiscard]] std::uint64_t Length() const;
   // Writes buffered data through to the disk (fsync); raises on failure.
   void Flush();
   void Close();
@@ -57,8 +57,8 @@ class MemoryFile : public ArchiveFile {
   explicit MemoryFile(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
   std::size_t Read(void* data, std::size_t size) override;
   void Write(const void* data, std::size_t size) override;
-  std::uint64_t Remaining() const override { return bytes_.size() - position_; }
-  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+  [[nodiscard]] std::uint64_t Remaining() const override { return bytes_.size() - position_; }
+  [[nodiscard]] const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
 
  private:
   std::vector<std::uint8_t> bytes_;

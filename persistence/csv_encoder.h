@@ -34,7 +34,7 @@ class CsvEncoder {
   void AppendField(std::string& line, std::u16string_view field, char16_t separator, bool first);
   // Appends `text` as it is.
   void Append(std::string& bytes, std::u16string_view text);
-  const CsvLosses& Losses() const { return losses_; }
+  [[nodiscard]] const CsvLosses& Losses() const { return losses_; }
 
  private:
   void Encode(std::string& bytes, std::u16string_view text, std::u16string_view noted);

@@ -10,7 +10,7 @@ constexpr std::int64_t kEpochShift = 25569;
 
 // Proleptic Gregorian day numbers relative to 1970-01-01 (H. Hinnant's algorithms).
 std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
-  y -= m <= 2;
+  y -= m <= 2 ? 1 : 0;
   const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
   const std::int64_t yoe = y - era * 400;
   const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
@@ -27,7 +27,7 @@ void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
   const std::int64_t mp = (5 * doy + 2) / 153;
   day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
   month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  year = static_cast<int>(yoe + era * 400 + (month <= 2));
+  year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
 }
 
 constexpr int kFirstYear = 100;
@@ -40,7 +40,9 @@ CDateTime CDateTime::FromCalendar(const CalendarTime& t) {
       t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 59) {
     return {0.0, invalid};
   }
-  int y, m, d;
+  int y = 0;
+  int m = 0;
+  int d = 0;
   const std::int64_t days = DaysFromCivil(t.year, t.month, t.day);
   CivilFromDays(days, y, m, d);
   if (d != t.day) return {0.0, invalid};  // 31 April and the like
@@ -48,7 +50,8 @@ CDateTime CDateTime::FromCalendar(const CalendarTime& t) {
   const double time = (t.hour * 3600 + t.minute * 60 + t.second) / kSecondsPerDay;
   // Before the epoch the whole part counts back while the fraction still
   // counts forward from midnight: -1.25 is 1899-12-29 06:00.
-  const double date = oleDays >= 0 ? oleDays + time : oleDays - time;
+  const auto wholeDays = static_cast<double>(oleDays);
+  const double date = oleDays >= 0 ? wholeDays + time : wholeDays - time;
   return {date, valid};
 }
 
@@ -68,7 +71,7 @@ std::optional<CalendarTime> CDateTime::ToCalendar() const {
   const double wholeDays = std::trunc(date_);
   const double fraction = std::fabs(date_ - wholeDays);
   if (std::fabs(wholeDays) > 3.0e6) return std::nullopt;
-  std::int64_t days = static_cast<std::int64_t>(wholeDays);
+  auto days = static_cast<std::int64_t>(wholeDays);
   std::int64_t seconds = std::llround(fraction * kSecondsPerDay);
   if (seconds >= 86400) {  // rounds up into the next day
     seconds -= 86400;

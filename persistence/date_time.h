@@ -23,10 +23,10 @@ class CDateTime {
   static CDateTime FromLocalTime(std::time_t time);
   static CDateTime Now() { return FromLocalTime(std::time(nullptr)); }
 
-  double date() const { return date_; }
-  Status status() const { return status_; }
+  [[nodiscard]] double date() const { return date_; }
+  [[nodiscard]] Status status() const { return status_; }
   // Nearest whole second; nothing unless valid and within years 100-9999.
-  std::optional<CalendarTime> ToCalendar() const;
+  [[nodiscard]] std::optional<CalendarTime> ToCalendar() const;
 
   bool operator==(const CDateTime&) const = default;
 

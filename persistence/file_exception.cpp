@@ -73,7 +73,7 @@ CFileException::CFileException(Cause cause, const std::filesystem::path& path, i
     : CException(Description(cause, path, systemError), path), cause_(cause), systemError_(systemError) {}
 
 CFileException CFileException::FromErrno(const std::filesystem::path& path, int error) {
-  return CFileException(CauseOf(error), path, error);
+  return {CauseOf(error), path, error};
 }
 
 std::u16string CFileException::Message(Language language) const {

@@ -46,8 +46,8 @@ bool Lock(int descriptor) { return flock(descriptor, LOCK_EX | LOCK_NB) == 0; }
 
 // The file open at `descriptor` is still the one at `path`.
 bool StillAt(int descriptor, const fs::path& path) {
-  struct stat open {
-  }, named{};
+  struct stat open {};
+  struct stat named {};
   return fstat(descriptor, &open) == 0 && lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
          open.st_ino == named.st_ino;
 }

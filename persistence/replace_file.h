@@ -31,5 +31,5 @@
 
 enum class ExistingFile { replace, refuse };
 
-void ReplaceFile(const std::filesystem::path& file, const std::function<void(CFile& output)>& write,
+void ReplaceFile(const std::filesystem::path& target, const std::function<void(CFile& output)>& write,
                  ExistingFile existing = ExistingFile::replace);

@@ -226,7 +226,7 @@ CsvLosses WriteRecordingCsv(const RecordStore& store, const CsvIdentity& meter, 
 CsvLosses ExportRecordingCsv(const std::filesystem::path& file, const RecordStore& store, const CsvIdentity& meter,
                              const Settings& settings, ExistingFile existing) {
   // Lines are short; gathering them spares the disk a call per record.
-  constexpr std::size_t kChunk = 64 * 1024;
+  constexpr std::size_t kChunk = std::size_t{64} * 1024;
   CsvLosses losses;
   ReplaceFile(
       file,

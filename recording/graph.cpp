@@ -125,11 +125,12 @@ class ColumnPen {
 // Lines held back, for a plot that must lie on top of one drawn later.
 class LineBuffer : public GraphCanvas {
  public:
-  void FillWhite(const GraphRect&) override {}
+  void FillWhite(const GraphRect& /*area*/) override {}
   void Line(int x1, int y1, int x2, int y2, std::uint32_t colour, bool dotted) override {
     lines_.push_back({x1, y1, x2, y2, colour, dotted});
   }
-  void Text(const GraphRect&, std::u16string_view, std::uint32_t, TextAlign, GraphFont) override {}
+  void Text(const GraphRect& /*box*/, std::u16string_view /*text*/, std::uint32_t /*colour*/, TextAlign /*align*/,
+            GraphFont /*font*/) override {}
   void DrawOn(GraphCanvas& canvas) const {
     for (const Held& line : lines_) canvas.Line(line.x1, line.y1, line.x2, line.y2, line.colour, line.dotted);
   }
@@ -246,7 +247,8 @@ class Plotter {
     if (state == 1) return plot_.top + 1;
     if (state == 2) return plot_.bottom - 2;
     const bool rule = rule_ && Resistance(trace, function);
-    const std::int64_t j = Decade(rule, range), c = Decade(rule, trace.range);
+    const std::int64_t j = Decade(rule, range);
+    const std::int64_t c = Decade(rule, trace.range);
     std::int64_t v = count;
     for (std::int64_t step = j; step < c && v != 0; ++step) v /= 10;
     const float dv = trace.top - static_cast<float>(v);
@@ -257,7 +259,7 @@ class Plotter {
     return std::min(y, plot_.bottom - 2);
   }
 
-  std::int64_t Column(double seconds) const {
+  [[nodiscard]] std::int64_t Column(double seconds) const {
     return Trunc(static_cast<float>(plot_.Width()) * static_cast<float>(seconds) / timeSpan_);
   }
 
@@ -277,7 +279,9 @@ class Plotter {
   // the column only grows with the time, so the seconds up to the next
   // column are found once (by search) instead of divided out one by one.
   void CacheColumnFrom(double t) {
-    double same = t, step = 1, other = t + step;
+    double same = t;
+    double step = 1;
+    double other = t + step;
     while (Column(other) == cacheColumn_ && step < 1.0e15) {
       same = other;
       step *= 2;
@@ -348,7 +352,7 @@ std::int32_t GrownTimeSpan(std::int32_t timeSpan, double spanSeconds) {
 }
 
 std::u16string ScaleLabelText(const GraphChannel& channel, int i) {
-  const float difference = static_cast<float>(std::int64_t{channel.top} - channel.bottom);
+  const auto difference = static_cast<float>(std::int64_t{channel.top} - channel.bottom);
   const float value = static_cast<float>(channel.top) - static_cast<float>(i) * difference / 5.0f;
   const long long rounded = std::llround(static_cast<double>(value));
   // Nothing longer than a 64-bit count can need more places.

@@ -13,8 +13,8 @@ class RecordStore;
 
 struct GraphRect {
   int left = 0, top = 0, right = 0, bottom = 0;
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
+  [[nodiscard]] int Width() const { return right - left; }
+  [[nodiscard]] int Height() const { return bottom - top; }
   bool operator==(const GraphRect&) const = default;
 };
 

@@ -18,7 +18,7 @@ struct IntervalTick {
   bool firstOfRun;  // the run starts: runStartTime = time, runCount = 0
   const std::atomic<bool>* runFlag = nullptr;
   // Sent before its run was stopped, handled after: not to be recorded.
-  bool Stale() const { return runFlag && !*runFlag; }
+  [[nodiscard]] bool Stale() const { return runFlag != nullptr && !*runFlag; }
 };
 
 struct IntervalClocks {
@@ -46,9 +46,9 @@ class IntervalThread {
   // Clears the run flag; the thread ends at its next turn.  Safe to call
   // from the tick's handler.
   void Stop() { runs_.Stop(); }
-  bool Running() const { return runs_.Running(); }
+  [[nodiscard]] bool Running() const { return runs_.Running(); }
   // Every run's thread has left its loop.
-  bool Ended() const { return runs_.Ended(); }
+  [[nodiscard]] bool Ended() const { return runs_.Ended(); }
 
  private:
   using Run = ThreadRuns::Run;

@@ -22,7 +22,7 @@ class RecordRows {
   virtual void Replace(std::vector<RowTexts> rows) = 0;
   virtual void DeleteAll() = 0;
   virtual void DeleteLast() = 0;
-  virtual int Count() const = 0;
+  [[nodiscard]] virtual int Count() const = 0;
 };
 
 struct Paging {
@@ -60,7 +60,7 @@ class RecordListPage {
 
   // How the store's records are rendered now (model of the recording,
   // time display mode).
-  RenderContext Context() const;
+  [[nodiscard]] RenderContext Context() const;
 
   Paging paging;
 

@@ -66,11 +66,13 @@ class RecordStore {
       if (records_[i].timeDate - records_[i - 1].timeDate > longest) gaps_.push_back(i);
     }
   }
-  bool GapBefore(std::size_t index) const { return std::binary_search(gaps_.begin(), gaps_.end(), index); }
-  _RECORD_DATA At(std::size_t index) const { return records_.at(index); }
-  std::size_t Size() const { return records_.size(); }
+  [[nodiscard]] bool GapBefore(std::size_t index) const {
+    return std::binary_search(gaps_.begin(), gaps_.end(), index);
+  }
+  [[nodiscard]] _RECORD_DATA At(std::size_t index) const { return records_.at(index); }
+  [[nodiscard]] std::size_t Size() const { return records_.size(); }
   // recordCount: the number of the newest record.
-  std::int32_t recordCount() const { return static_cast<std::int32_t>(records_.size()); }
+  [[nodiscard]] std::int32_t recordCount() const { return static_cast<std::int32_t>(records_.size()); }
 
   // The start of an interval run: the statistics describe that run only.
   void ResetStatistics();

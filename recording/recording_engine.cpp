@@ -271,7 +271,7 @@ void RecordingEngine::RebuildRunGraph() {
 }
 
 // The journal follows the records that are not saved, and goes with them.
-void RecordingEngine::TellJournal() {
+void RecordingEngine::TellJournal() const {
   if (!env_.unsaved) return;
   if (saved) {
     env_.unsaved->AllSaved();
@@ -595,10 +595,11 @@ void RecordingEngine::ShowOpenedRecording() {
   paging.currentPage = paging.lastPage;
   env_.list.EnablePaging(true);
   env_.list.RefreshPageLabel();
-  if (count == 0)
+  if (count == 0) {
     env_.list.DeleteAllRows();
-  else
+  } else {
     env_.list.ShowPage(paging.currentPage);
+  }
   // The graph that the records give: the run that ends the recording, fed
   // from its records; without one (after a manual sample) the empty graph.
   // The graph's stored scales may be those of a reset and its first record

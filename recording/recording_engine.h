@@ -95,9 +95,9 @@ class RecordingEngine {
   void ResetRecordingDisplay();
 
   // From the live monitor.
-  bool IsRecording() const { return recording_; }
+  [[nodiscard]] bool IsRecording() const { return recording_; }
   void StopRecordInterval() { interval_.Stop(); }
-  bool IntervalEnded() const { return interval_.Ended(); }
+  [[nodiscard]] bool IntervalEnded() const { return interval_.Ended(); }
   // Monitoring began with a meter of this model: an empty recording not
   // tied to a file is now of that meter.
   void MonitoringBegins(int modelIndex);
@@ -117,12 +117,12 @@ class RecordingEngine {
     waiting_ = false;
     StopRecording();
   }
-  bool WaitingForMeter() const { return waiting_; }
+  [[nodiscard]] bool WaitingForMeter() const { return waiting_; }
 
   // The meter the recording's records were taken with, as its file and its
   // journal name it: the connected one when it is that meter (or the
   // recording is empty and new), else the one the recording holds.
-  MeterIdentity RecordingMeter() const;
+  [[nodiscard]] MeterIdentity RecordingMeter() const;
 
   // The recording was written to, or read from, the file `name`: the title
   // shows it, and the recording is saved and tied to it.
@@ -154,10 +154,10 @@ class RecordingEngine {
   void RebuildRunGraph();
   bool ClearAllConfirmed();
   void MarkUnsaved(bool firstOfRun);
-  void TellJournal();
+  void TellJournal() const;
   void ShowDataCount();
   void ClearTail();
-  bool StopConditionReached() const;
+  [[nodiscard]] bool StopConditionReached() const;
 
   RecordingEnvironment env_;
   IntervalThread interval_;

@@ -50,7 +50,7 @@ class SettingsDialog {
   void MeterAvailable(bool connected, int modelIndex);
 
   // The port of the chosen entry; none when the list is empty.
-  std::optional<int> ChosenPort() const;
+  [[nodiscard]] std::optional<int> ChosenPort() const;
 
   int shownPage = 0;  // the tab shown last, for the next opening in this run
   bool isOpen = false;

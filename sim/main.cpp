@@ -16,11 +16,11 @@
 // hears to FILE, a line each, as it arrives, so that a test outside can
 // follow the conversation.
 #include <poll.h>
-#include <signal.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -104,7 +104,8 @@ bool Memory(PtyMeter& meter, std::istringstream& words) {
 // itself, not of the line.  False for any other line.
 bool MeterFault(PtyMeter& meter, const std::string& line) {
   std::istringstream words(line);
-  std::string verb, kind;
+  std::string verb;
+  std::string kind;
   words >> verb >> kind;
   const bool once = kind == "once";
   if (once) words >> kind;
@@ -130,7 +131,8 @@ bool Control(PtyMeter& meter, const std::string& line) {
       {"hangup", LineFault::HangUp},       {"short", LineFault::CutShort},        {"twice", LineFault::AnswerTwice},
       {"lag", LineFault::LagOne},          {"nul", LineFault::NulBytes}};
   std::istringstream words(line);
-  std::string verb, name;
+  std::string verb;
+  std::string name;
   words >> verb;
   if (verb == "fault" && MeterFault(meter, line)) return true;
   if (verb == "hangup") {
@@ -142,7 +144,7 @@ bool Control(PtyMeter& meter, const std::string& line) {
     } catch (const std::exception& error) {
       std::cerr << "rv7300s-sim: cannot plug in again: " << error.what() << '\n';
     }
-  } else if (verb == "fault" && words >> name && (name != "once" || words >> name) && kFaults.count(name)) {
+  } else if (verb == "fault" && words >> name && (name != "once" || words >> name) && kFaults.contains(name)) {
     if (name == "none") meter.WithMeter([](VirtualMeter& m) { m.ClearFaults(); });
     FaultRule rule{kFaults.at(name), {}, std::chrono::milliseconds(2500)};
     if (line.find(" once ") != std::string::npos) rule.times = 1;
@@ -234,8 +236,9 @@ int main(int argc, char** argv) {
         }
         pending.append(chunk, static_cast<std::size_t>(count));
         for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-          if (!Control(meter, pending.substr(0, end)))
+          if (!Control(meter, pending.substr(0, end))) {
             std::cerr << "unknown control: " << pending.substr(0, end) << '\n';
+          }
         }
       }
     }

@@ -21,7 +21,7 @@ namespace {
 // What a client reads when its speed does not match the meter's, or when
 // the line is noisy: framing garbage of every kind, then a line end.
 // Longer than any reply buffer by far: ten kilobytes.
-constexpr std::size_t kOverlongLine = 10 * 1024;
+constexpr std::size_t kOverlongLine = std::size_t{10} * 1024;
 const std::string kGarbage("\xfe\x80\x00\x13\xf8\x7f\xe0\x1b\x11\xff\r\n", 12);
 constexpr std::size_t kLongestCommand = 256;
 

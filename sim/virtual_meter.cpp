@@ -695,7 +695,7 @@ bool VirtualMeter::OnDial(int row) const {
 // hold; the "Auto" column's token turns auto-ranging on.  A change ends
 // REL and starts the peak values afresh.
 std::string VirtualMeter::Configure(std::string_view tokens) {
-  const std::string error = Line(command::kCommandError);
+  std::string error = Line(command::kCommandError);
   const auto comma = tokens.find(',');
   if (comma == std::string_view::npos || comma == 0 || comma + 1 == tokens.size()) return error;
   const std::string_view function = tokens.substr(0, comma);

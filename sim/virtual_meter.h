@@ -35,12 +35,12 @@ class VirtualMeter {
   // Answers one command line (without its CR LF).
   MeterReply Answer(std::string_view command);
 
-  const VirtualMeterSetup& Setup() const { return setup_; }
-  int ModelIndex() const { return modelIndex_; }
+  [[nodiscard]] const VirtualMeterSetup& Setup() const { return setup_; }
+  [[nodiscard]] int ModelIndex() const { return modelIndex_; }
   // Function and range tokens as ":CONF?" reports them.
-  std::string Function() const;
-  std::string Range() const;
-  char Status(int position) const { return status_[position]; }
+  [[nodiscard]] std::string Function() const;
+  [[nodiscard]] std::string Range() const;
+  [[nodiscard]] char Status(int position) const { return status_[position]; }
   void SetBattery(int level) { battery_ = level; }
   void StoreMemory(int slot, const MemoryRecord& record);  // slot 1-400
   // The meter's MEM key: the present reading (a new sample) goes into
@@ -48,8 +48,8 @@ class VirtualMeter {
   // memory (not an RV736X) or the slot is not 1-400.
   bool StoreReading(int slot);
   void ClearMemory() { present_.reset(); }
-  bool MemoryPresent(int slot) const { return slot >= 1 && slot <= kMemorySlots && present_[slot - 1]; }
-  const MemoryRecord& Memory(int slot) const { return memory_[slot - 1]; }  // slot 1-400
+  [[nodiscard]] bool MemoryPresent(int slot) const { return slot >= 1 && slot <= kMemorySlots && present_[slot - 1]; }
+  [[nodiscard]] const MemoryRecord& Memory(int slot) const { return memory_[slot - 1]; }  // slot 1-400
 
   // What the meter's own keys and dial can do, by status position: REL,
   // FILTER, SLOW and PEAK switch as their commands do, 11 turns auto-ranging
@@ -108,22 +108,22 @@ class VirtualMeter {
 
   enum class SubDisplay { none, frequency, separate };
 
-  bool Has(int position) const { return status_[position] != '0'; }
-  bool OnDial(int row) const;
+  [[nodiscard]] bool Has(int position) const { return status_[position] != '0'; }
+  [[nodiscard]] bool OnDial(int row) const;
   void SetDigit(int position, int value) { status_[position] = static_cast<char>('0' + value); }
-  std::string_view Token() const { return FunctionToken(family_, row_); }
-  bool HasAutoColumn(int row) const;
-  int MiddleColumn(int row) const;
-  bool IsFilterRow(int row) const;
-  bool IsFilterColumn(int column) const;
-  bool PeakAllowed(int row) const;
-  Scale ScaleOf(int row, RangeSetKind set, int column) const;
-  Scale ActiveScale() const;
-  int MapColumn(int row, RangeSetKind from, int column, RangeSetKind to) const;
-  int RangeNumber() const;
-  int NormalRangeNumber(int column) const;
+  [[nodiscard]] std::string_view Token() const { return FunctionToken(family_, row_); }
+  [[nodiscard]] bool HasAutoColumn(int row) const;
+  [[nodiscard]] int MiddleColumn(int row) const;
+  [[nodiscard]] bool IsFilterRow(int row) const;
+  [[nodiscard]] bool IsFilterColumn(int column) const;
+  [[nodiscard]] bool PeakAllowed(int row) const;
+  [[nodiscard]] Scale ScaleOf(int row, RangeSetKind set, int column) const;
+  [[nodiscard]] Scale ActiveScale() const;
+  [[nodiscard]] int MapColumn(int row, RangeSetKind from, int column, RangeSetKind to) const;
+  [[nodiscard]] int RangeNumber() const;
+  [[nodiscard]] int NormalRangeNumber(int column) const;
   MemoryRecord ReadingRecord();
-  SubDisplay SubKind() const;
+  [[nodiscard]] SubDisplay SubKind() const;
   int FrequencyColumn(int& count) const;
 
   void Reset();
@@ -141,11 +141,11 @@ class VirtualMeter {
   bool SwitchSlow(bool on);
   bool SetTemperatureUnit(bool fahrenheit);
 
-  std::string Identification() const;
+  [[nodiscard]] std::string Identification() const;
   std::string MainReading();
-  std::string MainConfiguration() const;
+  [[nodiscard]] std::string MainConfiguration() const;
   std::string SubReading();
-  std::string SubConfiguration() const;
+  [[nodiscard]] std::string SubConfiguration() const;
   std::string PeakReading(bool maximum);
   std::string SwitchMode(std::string_view command);
   std::string Configure(std::string_view tokens);

@@ -90,17 +90,17 @@ class Controls {
  public:
   virtual ~Controls() = default;
   virtual void SetText(int id, std::u16string_view text) = 0;
-  virtual std::u16string Text(int id) const = 0;
+  [[nodiscard]] virtual std::u16string Text(int id) const = 0;
   virtual void Enable(int id, bool enabled) = 0;
   virtual void Show(int id, bool shown) = 0;
   // Drop-down lists.
   virtual void ClearList(int id) = 0;
   virtual void AddListItem(int id, std::u16string_view text) = 0;
   virtual void SelectListItem(int id, int index) = 0;
-  virtual int ListSelection(int id) const = 0;
+  [[nodiscard]] virtual int ListSelection(int id) const = 0;
   // Check boxes and radio buttons.
   virtual void SetCheck(int id, bool checked) = 0;
-  virtual bool Checked(int id) const = 0;
+  [[nodiscard]] virtual bool Checked(int id) const = 0;
   // The keyboard focus, with an edit's text selected.
   virtual void Focus(int id) = 0;
   // Edits: no more than `characters` can be typed.

@@ -28,7 +28,7 @@ struct LoggedEvent {
   std::u16string time;       // "12:03:41", the local time it was reported
   std::u16string text;
   // "12:03:41 the meter does not answer; waiting for it"
-  std::u16string Line() const { return time + u" " + text; }
+  [[nodiscard]] std::u16string Line() const { return time + u" " + text; }
 };
 
 // Keeps the latest events with the time each was reported.

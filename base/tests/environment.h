@@ -2,7 +2,7 @@
 // Windows has no setenv().
 #pragma once
 
-#include <stdlib.h>
+#include <cstdlib>
 
 inline void SetEnvironment(const char* name, const char* value) {
 #ifdef _WIN32

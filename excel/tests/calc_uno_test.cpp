@@ -1,11 +1,11 @@
 // Against a real LibreOffice Calc, started headless on a pipe and a profile
 // of the test's own; skipped where LibreOffice is not installed.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>

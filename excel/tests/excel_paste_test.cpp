@@ -72,7 +72,7 @@ class ExcelPasteTest : public testing::Test {
                      [this] { return connected_; },
                      [] { return false; },
                      {[this] { return seconds_.load(); }, [] { return std::int64_t{0}; },
-                      [this] {
+                      [] {
                         return CDateTime::FromCalendar({2026, 12, 10, 9, 0, 0});
                       }}}};
 };

@@ -127,7 +127,7 @@ class FakeSysfs {
     if (!device.empty()) fs::create_directory_symlink(device, entry / "device");
     fs::create_directory_symlink(entry, root_ / "class" / "tty" / tty);
   }
-  const fs::path& Root() const { return root_; }
+  [[nodiscard]] const fs::path& Root() const { return root_; }
 
  private:
   TempPortFolder folder_;
@@ -157,7 +157,7 @@ TEST(LinuxDevices, MissingSysfsGivesNoDevices) { EXPECT_TRUE(ListSerialDevices("
 
 TEST(VirtualPorts, CharacterDeviceLinksAreListedInPortOrder) {
   TempPortFolder folder;
-  const fs::path dir = folder.Path();
+  const fs::path& dir = folder.Path();
   fs::create_symlink("/dev/null", dir / "COM12");
   fs::create_symlink("/dev/null", dir / "COM3");
   fs::create_symlink("/dev/null", dir / "COM256");

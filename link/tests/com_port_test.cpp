@@ -43,7 +43,7 @@ class ComPortTest : public testing::Test {
   }
 
   // What the meter says.
-  void Say(const std::string& bytes) {
+  void Say(const std::string& bytes) const {
     ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
   // What the meter heard, waiting up to a second for `size` bytes.
@@ -90,7 +90,7 @@ TEST_F(ComPortTest, ReadLineFiltersBytesAndKeepsCapacityRule) {
     Say(c.bytes);
     std::string buffer(c.capacity, '#');
     EXPECT_EQ(ComReadLine(buffer.data(), c.capacity), c.result);
-    EXPECT_EQ(std::string(buffer.c_str()), c.text);
+    EXPECT_EQ(buffer.substr(0, buffer.find('\0')), c.text);
     if (c.result == COM_OVERFLOW) {
       // The rest of the line stays queued for the next read.
       char rest[32];

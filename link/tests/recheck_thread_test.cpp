@@ -22,7 +22,8 @@ bool Eventually(Predicate done) {
 }
 
 TEST(RecheckThread, ScansUntilAMeterAnswersThenReportsOnceAndEnds) {
-  std::atomic<int> scans{0}, reports{0};
+  std::atomic<int> scans{0};
+  std::atomic<int> reports{0};
   RecheckThread thread([&] { return ++scans >= 3 ? 0 : 1; }, [&] { ++reports; });
   thread.Start();
   EXPECT_TRUE(thread.IsRunning());
@@ -69,7 +70,8 @@ TEST(RecheckThread, RestartAfterStopScansAgain) {
 
 TEST(RecheckThread, OnFoundMayStartTheThreadAgain) {
   // The connect that follows a find can fail and ask for more scanning.
-  std::atomic<int> scans{0}, reports{0};
+  std::atomic<int> scans{0};
+  std::atomic<int> reports{0};
   RecheckThread* self = nullptr;
   RecheckThread thread([&] { return ++scans % 2 == 0 ? 0 : 1; },
                        [&] {

@@ -86,7 +86,7 @@ class LiveMonitorTest : public testing::Test {
   // The commands heard after the last occurrence of `marker`.
   std::vector<std::string> HeardSince(std::size_t from) {
     const std::vector<std::string> all = Commands(*meter_);
-    return std::vector<std::string>(all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
+    return {all.begin() + static_cast<long>(std::min(from, all.size())), all.end()};
   }
 
   TempPortFolder folder_;
@@ -377,7 +377,7 @@ TEST_P(RunAcrossReconnectionTest, GoesOnOnlyWithTheSameMeterInTheSameState) {
 
   const std::vector<std::string> heard = HeardSince(from);
   const bool goesOn = c.continueRecording && c.ended.empty();
-  const bool reset = !c.continueRecording || c.replacement;
+  const bool reset = !c.continueRecording || c.replacement != nullptr;
   EXPECT_EQ(Count(heard, ":FACT:INIT"), reset ? 1 : 0);
   const auto opened = std::find(heard.begin(), heard.end(), ":SYST:BLIT 0");
   ASSERT_NE(opened, heard.end());

@@ -8,6 +8,7 @@ namespace {
 
 std::vector<std::string> Paths(const std::vector<StatusIcon>& icons) {
   std::vector<std::string> paths;
+  paths.reserve(icons.size());
   for (const StatusIcon& icon : icons) paths.push_back(icon.path);
   return paths;
 }
@@ -54,8 +55,8 @@ TEST(PanelPictures, StatusIconsWhileConnected) {
   for (const Case& c : cases) {
     _MONITOR_DATA data;
     for (const int position : c.statusOn) data.status[position] = 1;
-    data.mainOver = c.mainOver;
-    data.subOver = c.subOver;
+    data.mainOver = c.mainOver ? 1 : 0;
+    data.subOver = c.subOver ? 1 : 0;
     data.functionIndex = c.function;
     data.battery = c.battery;
     EXPECT_EQ(StatusIcons({true, c.model, false, false, c.blinkB}, data)[c.icon].path, c.path) << c.what;
@@ -104,8 +105,8 @@ TEST(PanelPictures, DiagramPrecedence) {
   };
   for (const Case& c : cases) {
     _MONITOR_DATA data;
-    data.confError = c.confError;
-    data.status[kStatusLeadWarning] = c.warning;
+    data.confError = c.confError ? 1 : 0;
+    data.status[kStatusLeadWarning] = c.warning ? 1 : 0;
     data.functionIndex = c.function;
     EXPECT_EQ(DiagramPicture(c.state, data), c.path) << c.what;
   }

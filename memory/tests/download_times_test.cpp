@@ -34,7 +34,8 @@ TEST(DownloadTimes, ChangeOncePerSecondAndEndAtZero) {
   };
   DownloadTimes times;
   times.Restart();
-  std::u16string remaining, elapsed;
+  std::u16string remaining;
+  std::u16string elapsed;
   for (const Step& s : steps) {
     times.Update(s.fetched, 100, s.sinceReader, s.sinceOk, Language::english, remaining, elapsed);
     EXPECT_EQ(Utf16ToUtf8(remaining), s.remaining) << s.fetched;

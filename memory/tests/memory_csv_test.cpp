@@ -82,8 +82,8 @@ TEST_F(MemoryCsv, HeaderNamesTheMeterAndTheDay) {
       "S/N:,23120815",
       "Date:,2026/1/5",
       "",
-      "No,Main Function,Main Measured Value,Main Unit,Main OVER,Sub Function,Sub Measured Value,Sub Unit,Sub OVER,"
-      "MAX/MIN,REL,FILTER,SLOW,Sub Information"};
+      ("No,Main Function,Main Measured Value,Main Unit,Main OVER,Sub Function,Sub Measured Value,Sub Unit,Sub OVER,"
+       "MAX/MIN,REL,FILTER,SLOW,Sub Information")};
   ASSERT_EQ(english.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Utf8(english[i]), expected[i]) << i;
 

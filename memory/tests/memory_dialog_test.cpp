@@ -96,7 +96,7 @@ class MemoryDialogTest : public testing::Test {
   }
   long MemoryCommands() const {
     long count = 0;
-    for (const HeardCommand& heard : meter_->Heard()) count += heard.command.starts_with(":MEM:");
+    for (const HeardCommand& heard : meter_->Heard()) count += heard.command.starts_with(":MEM:") ? 1 : 0;
     return count;
   }
 
@@ -181,8 +181,9 @@ TEST_F(MemoryDialogTest, OkChecksTheDestinationInOrder) {
     EXPECT_EQ(view_.ended, -1);
     EXPECT_EQ(settings_.memFileName, u"meter") << "a refused destination is not kept";
   }
-  for (const char16_t c : std::u16string(u"\\/:,;*?\"<>|"))
+  for (const char16_t c : std::u16string(u"\\/:,;*?\"<>|")) {
     EXPECT_TRUE(HasForbiddenCharacter(std::u16string(u"a") + c));
+  }
   EXPECT_FALSE(HasForbiddenCharacter(u"memory 2026-01.05 (a)"));
   EXPECT_EQ(MemoryCommands(), 0);
 

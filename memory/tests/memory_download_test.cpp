@@ -94,7 +94,7 @@ class MemoryDownloadTest : public testing::Test {
   }
 
   // The data lines of a file (after the header), without CR LF.
-  std::vector<std::string> DataLines(const fs::path& file) {
+  static std::vector<std::string> DataLines(const fs::path& file) {
     const std::string text = Contents(file);
     EXPECT_TRUE(text.ends_with("\r\n"));
     std::vector<std::string> lines = Split(text, "\r\n");
@@ -305,7 +305,7 @@ TEST_F(MemoryDownloadTest, AFolderInTheFilesPlaceIsRefusedBeforeTheFirstFetch) {
 
 TEST_F(MemoryDownloadTest, AFullDiskIsAWriteErrorAndLeavesWhatWasThere) {
   const fs::path mountPoint = folder_ / "disk";
-  const SmallDisk disk(mountPoint, 16 * 1024);
+  const SmallDisk disk(mountPoint, std::size_t{16} * 1024);
   if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs the privilege";
   Serve("1.03");  // every one of the 400 memories: more lines than the disk holds
   for (int number = 1; number <= 400; ++number) Store(number);

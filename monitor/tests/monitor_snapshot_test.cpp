@@ -14,7 +14,7 @@ TEST(MonitorData, FieldsInStoredOrder) {
   EXPECT_EQ(&data.Field(19), &data.adoptSettings);
   EXPECT_EQ(&data.Field(26), &data.shownFunction);
   EXPECT_EQ(&data.Field(30), &data.battery);
-  EXPECT_EQ(&data.Field(31), &data.status[0]);
+  EXPECT_EQ(&data.Field(31), data.status.data());
   EXPECT_EQ(&data.Field(54), &data.status[23]);
   // Start-up values: all 0 but the shown function and range.
   for (int i = 0; i < kMonitorFieldCount; ++i) {

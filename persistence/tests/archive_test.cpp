@@ -27,9 +27,14 @@ Bytes Stored(Write write) {
   return file.Bytes();
 }
 
-Bytes Prefix(const Bytes& bytes, std::size_t size) { return Bytes(bytes.begin(), bytes.begin() + size); }
+Bytes Prefix(const Bytes& bytes, std::size_t size) {
+  return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)};
+}
 
-std::u16string Units(std::size_t count) { return std::u16string(count, u'x'); }
+std::u16string Units(std::size_t count) {
+  std::u16string units(count, u'x');
+  return units;
+}
 
 TEST(Archive, ScalarEncodings) {
   EXPECT_EQ(Stored([](CArchive& a) { a << std::int32_t{-2}; }), (Bytes{0xFE, 0xFF, 0xFF, 0xFF}));
@@ -158,7 +163,7 @@ TEST(Archive, WithoutANamedCodePageTheLocaleChoosesIt) {
 TEST(Archive, ALongOneByteTextIsJoinedAcrossPieces) {
   const std::size_t pairs = CArchive::kBufferSize * 3 / 2;
   Bytes bytes{0xFF, 0xFF, 0xFF};  // 1-byte characters, a 32-bit length
-  const std::uint32_t length = static_cast<std::uint32_t>(1 + 2 * pairs + 1);
+  const auto length = static_cast<std::uint32_t>(1 + 2 * pairs + 1);
   for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
   bytes.push_back('x');  // puts every later pair across the pieces' edges
   for (std::size_t i = 0; i < pairs; ++i) bytes.insert(bytes.end(), {0x89, 0xB7});  // CP932: 温
@@ -257,6 +262,7 @@ TEST(Archive, RoundTripOfEveryType) {
 TEST(Archive, ValuesCrossTheBufferBoundary) {
   // A small buffer makes every kind of value straddle a refill.
   std::vector<std::u16string> texts;
+  texts.reserve(200);
   for (int i = 0; i < 200; ++i) texts.push_back(Units(static_cast<std::size_t>(i * 7 % 300)));
   MemoryFile out;
   {
@@ -358,7 +364,8 @@ TEST(Archive, LargeBlocksGoThroughTheFileInOnePiece) {
   ASSERT_EQ(out.Bytes().size(), block.size() + 8);
   MemoryFile in(out.Bytes());
   CArchive archive(in, CArchive::Mode::load);
-  std::int32_t first, last;
+  std::int32_t first = 0;
+  std::int32_t last = 0;
   Bytes read(block.size());
   archive >> first;
   archive.Read(read.data(), read.size());

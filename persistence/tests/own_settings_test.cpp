@@ -43,7 +43,7 @@ TEST(OwnSettingsTest, ReadsWhatWasWrittenAndDefaultsOtherwise) {
 TEST(OwnSettingsTest, AWriteThatFailsLeavesTheOldFile) {
   ScratchFolder folder;
   const std::filesystem::path file = folder / "disk" / kOwnSettingsFileName;
-  SmallDisk disk(folder / "disk", 64 * 1024);
+  SmallDisk disk(folder / "disk", std::size_t{64} * 1024);
   if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs the privilege";
   WriteOwnSettings(file, {.continueAfterReconnection = false});
   disk.Fill();

@@ -31,7 +31,8 @@ using Cause = CFileException::Cause;
 
 std::string Contents(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::string contents(std::istreambuf_iterator<char>(in), {});
+  return contents;
 }
 
 void Save(const fs::path& file, const std::string& text) {
@@ -76,7 +77,8 @@ TEST(ReplaceFile, NothingBesideTheTargetIsFollowedOrDestroyed) {
 TEST(ReplaceFile, TwoSavesAtOnceEachLeaveAWholeFile) {
   ScratchFolder folder;
   const fs::path target = folder / "run.csv";
-  const std::string first(200000, 'a'), second(100000, 'b');
+  const std::string first(200000, 'a');
+  const std::string second(100000, 'b');
   std::latch bothWriting(2);
   auto save = [&](const std::string& text, bool& succeeded) {
     try {
@@ -89,7 +91,8 @@ TEST(ReplaceFile, TwoSavesAtOnceEachLeaveAWholeFile) {
       succeeded = false;
     }
   };
-  bool firstSaved = false, secondSaved = false;
+  bool firstSaved = false;
+  bool secondSaved = false;
   std::thread one(save, std::cref(first), std::ref(firstSaved));
   std::thread two(save, std::cref(second), std::ref(secondSaved));
   one.join();
@@ -144,7 +147,8 @@ TEST(ReplaceFile, ANewFileOnlyNeverGoesOverWhatHasTheName) {
 
   const fs::path target = folder / "new.csv";
   std::latch bothWriting(2);
-  std::atomic<int> made = 0, refused = 0;
+  std::atomic<int> made = 0;
+  std::atomic<int> refused = 0;
   auto save = [&](char letter) {
     try {
       ReplaceFile(
@@ -159,7 +163,8 @@ TEST(ReplaceFile, ANewFileOnlyNeverGoesOverWhatHasTheName) {
       if (error.cause() == Cause::exists) ++refused;
     }
   };
-  std::thread one(save, 'a'), two(save, 'b');
+  std::thread one(save, 'a');
+  std::thread two(save, 'b');
   one.join();
   two.join();
   EXPECT_EQ(made, 1);
@@ -275,7 +280,7 @@ TEST(ReplaceFile, AFailureLeavesTheOldFileAndNoTemporary) {
 
 TEST(ReplaceFile, AFullDiskLeavesTheOldFileAndSaysSo) {
   ScratchFolder folder;
-  const SmallDisk disk(folder / "disk", 64 * 1024);
+  const SmallDisk disk(folder / "disk", std::size_t{64} * 1024);
   if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs the privilege";
   const fs::path target = folder / "disk" / "run.csv";
   Save(target, "old");

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ class ScratchFolder {
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
  private:
@@ -41,7 +42,8 @@ class SmallDisk {
  public:
   // `size` in bytes; mounted only with the privilege to mount.  A
   // read-only one is a folder no one, not even root, writes in.
-  explicit SmallDisk(const std::filesystem::path& folder, std::size_t size, bool readOnly = false) : folder_(folder) {
+  explicit SmallDisk(std::filesystem::path folder, std::size_t size, bool readOnly = false)
+      : folder_(std::move(folder)) {
     std::filesystem::create_directories(folder_);
     const std::string options = "size=" + std::to_string(size);
     mounted_ = mount("tmpfs", folder_.c_str(), "tmpfs", readOnly ? MS_RDONLY : 0, options.c_str()) == 0;
@@ -52,7 +54,7 @@ class SmallDisk {
   SmallDisk(const SmallDisk&) = delete;
   SmallDisk& operator=(const SmallDisk&) = delete;
 
-  bool mounted() const { return mounted_; }
+  [[nodiscard]] bool mounted() const { return mounted_; }
   // Takes up every block left.
   void Fill() const {
     std::ofstream filler(folder_ / "filler", std::ios::binary);

@@ -29,7 +29,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes ReadBytes(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
+  Bytes bytes(std::istreambuf_iterator<char>(in), {});
+  return bytes;
 }
 
 void WriteBytes(const fs::path& file, const Bytes& bytes) {
@@ -99,8 +100,8 @@ class SettingsFileTest : public testing::Test {
     fs::create_directories(folder_);
   }
   void TearDown() override { fs::remove_all(folder_); }
-  fs::path File() const { return folder_ / kSettingsFileName; }
-  std::set<std::string> FolderNames() const {
+  [[nodiscard]] fs::path File() const { return folder_ / kSettingsFileName; }
+  [[nodiscard]] std::set<std::string> FolderNames() const {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder_)) names.insert(entry.path().filename().string());
     return names;
@@ -158,8 +159,9 @@ TEST_F(SettingsFileTest, DamagedFilesReadAsNoFileAndChangeNothing) {
   const Bytes fixture = ReadBytes(kData / "settings-2.11.ini");
   // Every truncation point, and an absurd string length in the middle.
   std::vector<Bytes> damaged;
-  for (std::size_t size = 0; size < fixture.size(); ++size)
-    damaged.emplace_back(fixture.begin(), fixture.begin() + size);
+  for (std::size_t size = 0; size < fixture.size(); ++size) {
+    damaged.emplace_back(fixture.begin(), fixture.begin() + static_cast<std::ptrdiff_t>(size));
+  }
   Bytes hostile = fixture;
   const std::size_t company = 16 + 16 + 4 * 17 + 4;  // the first text after the version
   hostile[company + 3] = 0xFF;
@@ -199,7 +201,7 @@ TEST_F(SettingsFileTest, AFailedWriteKeepsThePreviousFile) {
 }
 
 TEST_F(SettingsFileTest, AFullDiskIsAFileErrorAndKeepsThePreviousFile) {
-  const SmallDisk disk(folder_ / "disk", 64 * 1024);
+  const SmallDisk disk(folder_ / "disk", std::size_t{64} * 1024);
   if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system needs the privilege";
   const fs::path file = folder_ / "disk" / kSettingsFileName;
   WriteSettingsFile(file, FixtureSettings());

@@ -28,7 +28,7 @@ constexpr std::size_t kStateLengthBytes = 4;
 constexpr std::size_t kMostStateBytes = std::size_t{64} << 20;
 constexpr std::size_t kMostPayload =
     kPayloadHead + kMostJournalRecords * kRecordSize + kStateLengthBytes + kMostStateBytes;
-constexpr std::size_t kSkipChunk = 64 * 1024;
+constexpr std::size_t kSkipChunk = std::size_t{64} * 1024;
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -356,7 +356,8 @@ std::int64_t DeclaredRecords(CFile& in, std::uint32_t size, std::uint64_t left) 
       std::uint8_t head[kPayloadHead];
       if (!ReadExactly(in, head, sizeof head)) break;
       taken = sizeof head;
-      declared += std::min<std::uint64_t>(GetU32(head + 4), (available - kPayloadHead) / kRecordSize);
+      declared += static_cast<std::int64_t>(
+          std::min<std::uint64_t>(GetU32(head + 4), (available - kPayloadHead) / kRecordSize));
     }
     // Past the end, or no block's length: what follows is not blocks.
     if (std::uint64_t{size} + kFrameBytes > left || size < kPayloadHead + kStateLengthBytes || size > kMostPayload) {
@@ -420,7 +421,7 @@ BlockScan ScanBlocks(const std::filesystem::path& file, std::size_t mostBlocks, 
                        kept + count <= kMostJournalRecords &&
                        GetU32(stateAt) == size - kPayloadHead - count * kRecordSize - kStateLengthBytes;
     if (!sound) {
-      scan.dropped += std::min(count, (std::size_t{size} - kPayloadHead) / kRecordSize);
+      scan.dropped += static_cast<std::int64_t>(std::min(count, (std::size_t{size} - kPayloadHead) / kRecordSize));
       const std::uint64_t after = in.Remaining();
       if (after >= kFrameBytes && ReadExactly(in, length, sizeof length)) {
         scan.dropped += DeclaredRecords(in, GetU32(length), after);

@@ -1,6 +1,7 @@
 // A graph canvas of pixels in memory, for checking and timing the drawing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -11,16 +12,19 @@
 // left out.
 class BitmapCanvas : public GraphCanvas {
  public:
-  BitmapCanvas(int width, int height) : width(width), height(height), pixels(width * height, 0) {}
+  BitmapCanvas(int width, int height)
+      : width(width), height(height), pixels(static_cast<std::size_t>(width) * height, 0) {}
   void FillWhite(const GraphRect& area) override {
     for (int y = area.top; y < area.bottom; ++y) {
       for (int x = area.left; x < area.right; ++x) Set(x, y, 0xFFFFFF);
     }
   }
-  void Line(int x1, int y1, int x2, int y2, std::uint32_t colour, bool) override {
+  void Line(int x1, int y1, int x2, int y2, std::uint32_t colour, bool /*dotted*/) override {
     ++lineCount;
-    const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-    const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    const int dx = std::abs(x2 - x1);
+    const int dy = -std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1;
+    const int sy = y1 < y2 ? 1 : -1;
     int error = dx + dy;
     for (;;) {
       Set(x1, y1, colour);
@@ -36,10 +40,11 @@ class BitmapCanvas : public GraphCanvas {
       }
     }
   }
-  void Text(const GraphRect&, std::u16string_view, std::uint32_t, TextAlign, GraphFont) override {}
-  std::uint32_t At(int x, int y) const { return pixels[y * width + x]; }
+  void Text(const GraphRect& /*box*/, std::u16string_view /*text*/, std::uint32_t /*colour*/, TextAlign /*align*/,
+            GraphFont /*font*/) override {}
+  [[nodiscard]] std::uint32_t At(int x, int y) const { return pixels[y * width + x]; }
   // Rows of `colour` in column x, top to bottom.
-  std::vector<int> Column(int x, std::uint32_t colour) const {
+  [[nodiscard]] std::vector<int> Column(int x, std::uint32_t colour) const {
     std::vector<int> rows;
     for (int y = 0; y < height; ++y) {
       if (At(x, y) == colour) rows.push_back(y);

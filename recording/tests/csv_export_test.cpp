@@ -122,8 +122,8 @@ TEST_F(CsvExport, HeaderWithEveryItem) {
       u"Memo:,bench",
       u"",
       u"Buffer:,1",
-      u"No,Date,Time,Main Function,Main Measured Value,Main Unit,Main OVER,Sub Function,Sub Measured Value,"
-      u"Sub Unit,Sub OVER,REL,FILTER,SLOW,Sub Information",
+      (u"No,Date,Time,Main Function,Main Measured Value,Main Unit,Main OVER,Sub Function,Sub Measured Value,"
+       u"Sub Unit,Sub OVER,REL,FILTER,SLOW,Sub Information"),
       u"1,2026/1/5,09:03:07,DCV,1.2340,V,,,,,,,,",
   };
   EXPECT_EQ(Lines(), expected);
@@ -143,8 +143,8 @@ TEST_F(CsvExport, NoRecordsGiveTheHeaderAndTitlesOnly) {
       u"Range:,",
       u"",
       u"Buffer:,0",
-      u"No,Date,Time,Main Function,Main Measured Value,Main Unit,Main OVER,Sub Function,Sub Measured Value,"
-      u"Sub Unit,Sub OVER,REL,FILTER,Sub Information",
+      (u"No,Date,Time,Main Function,Main Measured Value,Main Unit,Main OVER,Sub Function,Sub Measured Value,"
+       u"Sub Unit,Sub OVER,REL,FILTER,Sub Information"),
   };
   EXPECT_EQ(Lines(), expected);
 }

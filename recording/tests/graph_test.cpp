@@ -43,14 +43,14 @@ class RecordingCanvas : public GraphCanvas {
             GraphFont font) override {
     texts.push_back({box, std::u16string(text), colour, align, font});
   }
-  std::vector<LineCall> LinesIn(std::uint32_t colour) const {
+  [[nodiscard]] std::vector<LineCall> LinesIn(std::uint32_t colour) const {
     std::vector<LineCall> found;
     for (const LineCall& line : lines) {
       if (line.colour == colour) found.push_back(line);
     }
     return found;
   }
-  std::vector<std::u16string> TextsIn(GraphFont font) const {
+  [[nodiscard]] std::vector<std::u16string> TextsIn(GraphFont font) const {
     std::vector<std::u16string> found;
     for (const TextCall& text : texts) {
       if (text.font == font) found.push_back(text.text);
@@ -129,7 +129,8 @@ void Redraw(Graph& graph, GraphCanvas& canvas, const RecordStore& store, const G
 }
 
 TEST(GraphScale, LimitsFollowTheExtremes) {
-  const int dcv = Row(Family::RV736X, "DCV"), res = Row(Family::RV736X, "RES");
+  const int dcv = Row(Family::RV736X, "DCV");
+  const int res = Row(Family::RV736X, "RES");
   struct Case {
     const char* what;
     int model, function;
@@ -328,8 +329,9 @@ TEST(GraphDraw, OverStrokesToTheEdgeAndGapsForBlank) {
 
   EXPECT_EQ(canvas.Column(160, kRed), (std::vector<int>{119})) << "the level line before the over";
   EXPECT_EQ(canvas.Column(161, kRed), Rows(10, 119)) << "over: a stroke up at the last normal point";
-  for (const int x : {162, 199, 237})
+  for (const int x : {162, 199, 237}) {
     EXPECT_EQ(canvas.Column(x, kRed), std::vector<int>{}) << "nothing over the over at " << x;
+  }
   EXPECT_EQ(canvas.Column(238, kRed), Rows(10, 228)) << "down from the top edge to 150, then to the bottom edge";
   EXPECT_EQ(canvas.Column(276, kRed), std::vector<int>{});
   EXPECT_EQ(canvas.Column(314, kRed), Rows(119, 228)) << "back up from the bottom edge";
@@ -562,7 +564,9 @@ std::vector<int> ExpectSamePixels(const Graph& graph, const RecordStore& store, 
     Redraw(everySegment, reference, store, area);
 
     int differing = 0;
-    for (std::size_t i = 0; i < collapsed.pixels.size(); ++i) differing += collapsed.pixels[i] != reference.pixels[i];
+    for (std::size_t i = 0; i < collapsed.pixels.size(); ++i) {
+      differing += collapsed.pixels[i] != reference.pixels[i] ? 1 : 0;
+    }
     EXPECT_EQ(differing, 0) << what << ", tab " << tab;
     const GraphRect plot = PlotRect(area, tab);
     const auto plotted = std::count(collapsed.pixels.begin(), collapsed.pixels.end(), tab == kGraphSub ? kBlue : kRed);
@@ -589,7 +593,7 @@ TEST(GraphDraw, CollapsedColumnsCoverTheSamePixelsAsEverySegment) {
     constexpr int kRecords = 200000;
     for (int second = 0; second < kRecords; ++second) {
       level = std::clamp(level + noise(random) * 0.15, -5000.0, 5000.0);
-      std::int32_t count = static_cast<std::int32_t>(level + noise(random));
+      auto count = static_cast<std::int32_t>(level + noise(random));
       std::int32_t range = 3;
       const int roll = perHundredThousand(random);
       if (burst == 0 && roll < 4) {

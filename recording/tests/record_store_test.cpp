@@ -10,13 +10,15 @@ ExtremeValue Sample(std::int32_t count, std::int32_t range, double time = 1.0, s
 
 TEST(Extremes, MarkersNeverBecomeExtremes) {
   for (const std::int32_t marker : {2000000, 3000000}) {
-    Extreme list, graph;
+    Extreme list;
+    Extreme graph;
     EXPECT_FALSE(UpdateMax(list, Sample(marker, 1), false, 8));
     EXPECT_FALSE(UpdateMin(graph, Sample(marker, 1), true, 8));
     EXPECT_TRUE(list.first) << "the first flag waits for a real value";
     EXPECT_TRUE(graph.first);
   }
-  Extreme list, graph;
+  Extreme list;
+  Extreme graph;
   EXPECT_TRUE(UpdateMax(list, Sample(1000000, 1), false, 8)) << "the list takes an over value";
   EXPECT_FALSE(UpdateMax(graph, Sample(1000000, 1), true, 8)) << "the graph never does";
   EXPECT_FALSE(UpdateMin(graph, Sample(-1000000, 1), true, 8));
@@ -70,7 +72,7 @@ TEST(RecordStore, AppendRemoveAndStatisticsReset) {
   EXPECT_EQ(store.At(4).mainCount, 4);
   store.RemoveLast();
   EXPECT_EQ(store.Size(), 4u);
-  EXPECT_THROW(store.At(4), std::out_of_range);
+  EXPECT_THROW(static_cast<void>(store.At(4)), std::out_of_range);
   store.RemoveAll();
   EXPECT_EQ(store.recordCount(), 0);
   store.RemoveLast();  // nothing to remove: no harm

@@ -247,7 +247,8 @@ TEST_F(RecordingEngineTest, ClearingTheManualSamplesAfterARunBringsItsGraphBack)
   EXPECT_TRUE(window.IsEnabled(kGraphCopy));
   EXPECT_TRUE(graph.plotted);
   EXPECT_EQ(graph.firstRecord, 1);
-  const GraphChannel &channel = graph.mainChannel, &run = ofTheRun.mainChannel;
+  const GraphChannel& channel = graph.mainChannel;
+  const GraphChannel& run = ofTheRun.mainChannel;
   EXPECT_EQ(channel.unitText, u"V");
   EXPECT_EQ(channel.decimals, run.decimals);
   EXPECT_EQ(std::pair(channel.maxCount, channel.minCount), std::pair(run.maxCount, run.minCount));

@@ -26,7 +26,7 @@ struct FakeRows : RecordRows {
   void DeleteLast() override {
     if (!rows.empty()) rows.pop_back();
   }
-  int Count() const override { return static_cast<int>(rows.size()); }
+  [[nodiscard]] int Count() const override { return static_cast<int>(rows.size()); }
   std::vector<RowTexts> rows;
   int rebuilds = 0;
 };

@@ -23,7 +23,7 @@ class PtyMeterTest : public testing::Test {
     ASSERT_TRUE(ComOpen(kPort));
   }
   void TearDown() override { ComClose(); }
-  int Query(const char* command, std::string& reply, std::size_t capacity = 32) {
+  static int Query(const char* command, std::string& reply, std::size_t capacity = 32) {
     char buffer[128];
     const int result = ComQuery(command, buffer, capacity);
     reply = buffer;

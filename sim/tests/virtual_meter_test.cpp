@@ -115,8 +115,8 @@ std::vector<int> RowsOf(int model) {
   std::vector<int> rows;
   for (int row = 0; row < RowCount(family); ++row) {
     const ModelRowMove* move = ModelSpecificRow(model, FunctionToken(family, row));
-    const bool own = move && move->row == row;
-    const bool replaced = move && move->row != row;
+    const bool own = move != nullptr && move->row == row;
+    const bool replaced = move != nullptr && move->row != row;
     if (family != Family::RV732X || own || (row < 15 && !replaced)) rows.push_back(row);
   }
   return rows;
@@ -187,7 +187,7 @@ TEST(VirtualMeter, EveryFunctionAndRangeRoundTripsThroughTheProgramsDecoding) {
         EXPECT_EQ(d.data.mainOpen.load(), 0) << d.reading;
         if (!countless) {
           const int full = FullScale(family, row, RangeSetKind::normal, d.data.rangeIndex);
-          EXPECT_NEAR(d.main.count, full / 2, full / 100 + 3) << d.reading;
+          EXPECT_NEAR(d.main.count, static_cast<int>(full / 2), static_cast<int>(full / 100 + 3)) << d.reading;
         }
       }
     }
@@ -368,7 +368,7 @@ TEST(VirtualMeter, OverRangeOpenAndBlankReadings) {
       EXPECT_EQ(f.shown, c.count);
       EXPECT_EQ(f.count, c.count);
     } else {
-      EXPECT_NEAR(f.count, c.count, std::abs(c.count) / 100 + 3);
+      EXPECT_NEAR(f.count, c.count, static_cast<int>(std::abs(c.count) / 100 + 3));
     }
     EXPECT_EQ(d.data.mainOver.load(), std::abs(c.count) == kOverCount ? 1 : 0);
     EXPECT_EQ(d.data.mainOpen.load(), c.count == kOpenCount ? 1 : 0);
@@ -446,10 +446,11 @@ TEST(VirtualMeter, PeakHoldFollowsTheReadingsInThePeakRanges) {
     meter.SetInput(0.2);
     for (int i = 0; i < 3; ++i) Ask(meter, command::kPeakMin);
     const int tolerance = full / 100 + 3;
-    EXPECT_NEAR(std::stoi(Ask(meter, command::kPeakMax)), full * 6 / 10, tolerance);
-    EXPECT_NEAR(std::stoi(Ask(meter, command::kPeakMin)), full * 2 / 10, tolerance);
+    EXPECT_NEAR(std::stoi(Ask(meter, command::kPeakMax)), static_cast<int>(full * 6 / 10), tolerance);
+    EXPECT_NEAR(std::stoi(Ask(meter, command::kPeakMin)), static_cast<int>(full * 2 / 10), tolerance);
     ASSERT_EQ(Ask(meter, command::kClear), "OK");
-    EXPECT_NEAR(std::stoi(Ask(meter, command::kPeakMax)), full * 2 / 10, tolerance) << "CLEAR starts afresh";
+    EXPECT_NEAR(std::stoi(Ask(meter, command::kPeakMax)), static_cast<int>(full * 2 / 10), tolerance)
+        << "CLEAR starts afresh";
     meter.SetInput(2);
     EXPECT_EQ(std::stoi(Ask(meter, command::kPeakMax)), kOverCount);
 
@@ -759,10 +760,11 @@ TEST(VirtualMeter, ReadingsWanderSlowlyAroundTheInput) {
       }
       const int level = FieldsOf(Ask(meter, command::kMainReading)).count;
       std::set<int> seen;
-      int previous = level, largestStep = 0;
+      int previous = level;
+      int largestStep = 0;
       for (int i = 0; i < 200; ++i) {
         const int count = FieldsOf(Ask(meter, command::kMainReading)).count;
-        EXPECT_NEAR(count, level, level / 200 + 5);
+        EXPECT_NEAR(count, level, static_cast<int>(level / 200 + 5));
         largestStep = std::max(largestStep, std::abs(count - previous));
         previous = count;
         seen.insert(count);

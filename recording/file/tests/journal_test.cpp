@@ -69,7 +69,7 @@ class JournalTest : public testing::Test {
     journal.Changed();
     journal.Flush();
   }
-  std::vector<std::int32_t> Counts(const RecordStore& store) const {
+  static std::vector<std::int32_t> Counts(const RecordStore& store) {
     std::vector<std::int32_t> counts;
     for (std::size_t i = 0; i < store.Size(); ++i) counts.push_back(store.At(i).mainCount);
     return counts;
@@ -308,7 +308,8 @@ TEST_F(JournalTest, HugeDeclaredLengthsTakeNoMemory) {
   EXPECT_EQ(ReadJournal(file_).recording.store.Size(), 0u);
   GTEST_SKIP() << "the process's peak memory is measured with getrusage, which Windows lacks";
 #else
-  rusage before{}, after{};
+  rusage before{};
+  rusage after{};
   getrusage(RUSAGE_SELF, &before);
   const RecoveredJournal recovered = ReadJournal(file_);
   getrusage(RUSAGE_SELF, &after);
@@ -383,7 +384,7 @@ TEST_F(JournalTest, AFullDiskOrAReadOnlyFolderIsToldAndTheFileEndsWhole) {
   GTEST_SKIP() << "a small disk is a file system mounted for the test, which is Linux's";
 #else
   {
-    SmallDisk readOnly(folder_ / "ro", 64 * 1024, true);
+    SmallDisk readOnly(folder_ / "ro", std::size_t{64} * 1024, true);
     if (!readOnly.mounted()) GTEST_SKIP() << "mounting a file system needs a privilege this test lacks";
     RecordingJournal journal(folder_ / "ro" / "recording.journal", parts_, Meter);
     try {
@@ -393,7 +394,7 @@ TEST_F(JournalTest, AFullDiskOrAReadOnlyFolderIsToldAndTheFileEndsWhole) {
       EXPECT_EQ(error.cause(), Cause::accessDenied);
     }
   }
-  SmallDisk disk(folder_ / "disk", 64 * 1024);
+  SmallDisk disk(folder_ / "disk", std::size_t{64} * 1024);
   const fs::path file = folder_ / "disk" / "recording.journal";
   disk.Fill();
   {

@@ -24,7 +24,7 @@ _RECORD_DATA Record(int i) {
   r.settingValue = 15;
   r.flags = i % 2;
   r.filterOn = 1;
-  r.peakOn = i % 3 == 0;
+  r.peakOn = i % 3 == 0 ? 1 : 0;
   r.slowOn = 1;
   r.hasSub = i % 2;
   return r;
@@ -140,7 +140,8 @@ TEST(RecordingFile, EveryValueComesBackAsWritten) {
 
   const Graph& g = written.graph;
   const Graph& h = read.graph;
-  GraphChannel main = g.mainChannel, sub = g.subChannel;
+  GraphChannel main = g.mainChannel;
+  GraphChannel sub = g.subChannel;
   main.function = h.mainChannel.function;  // not stored
   sub.function = h.subChannel.function;
   EXPECT_EQ(h.mainChannel, main);
@@ -159,7 +160,9 @@ TEST(RecordingFile, ARecordIsStoredFieldByFieldWithTheTimesStatusFirst) {
   std::int32_t count = 0;
   std::memcpy(&count, at - 4, 4);
   EXPECT_EQ(count, 1);
-  std::int32_t mainCount = 0, status = 0, hasSub = 0;
+  std::int32_t mainCount = 0;
+  std::int32_t status = 0;
+  std::int32_t hasSub = 0;
   double date = 0;
   std::memcpy(&mainCount, at + 4, 4);
   std::memcpy(&status, at + 24, 4);
@@ -204,7 +207,7 @@ TEST(RecordingFile, AFileCutAnywhereFailsWithTheArchivesError) {
   const std::size_t signatureEnd = 4 + 19 * 2;
   for (std::size_t length = 0; length < full.size(); ++length) {
     Recording read;
-    const std::vector<std::uint8_t> cut(full.begin(), full.begin() + length);
+    const std::vector<std::uint8_t> cut(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length));
     if (length < signatureEnd) {
       EXPECT_EQ(Read(cut, read), RecordingCheck::notRecording) << "cut at " << length;
     } else {
