@@ -82,9 +82,9 @@ std::u16string GroupEntryName(int modelIndex, int row, int entry);
 
 // Names that change at run time are derived from these two states on every
 // read, so a reader never sees a half-rewritten name.
-void SetCatalogueLanguage(Language language);
+void SetCatalogueLanguage(Language value);
 Language CatalogueLanguage();
-void SetZeroTo20mANaming(bool zeroTo20);  // RV736X status 17
+void SetZeroTo20mANaming(bool value);  // value: the RV736X status 17 is 1
 
 std::u16string LongName(Family family, int row);
 std::u16string ShortName(Family family, int row);

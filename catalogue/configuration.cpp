@@ -20,6 +20,7 @@ ListChange Select(int position, ListState& lists) {
 ListChange FillRangeList(Family family, int row, RangeSetKind set, int position, ListState& lists) {
   std::vector<std::u16string> items;
   const int count = RangeCount(family, row, set);
+  items.reserve(count);
   for (int column = 0; column < count; ++column) items.emplace_back(RangeName(family, row, set, column));
   ListChange change = Select(position, lists);
   change.items = std::move(items);
@@ -30,6 +31,7 @@ ListChange FillRangeList(Family family, int row, RangeSetKind set, int position,
 ListChange FillModeList(int modelIndex, int row, ListState& lists) {
   const GroupView group = GroupOf(modelIndex, row);
   std::vector<std::u16string> items;
+  items.reserve(group.size);
   for (int entry = 0; entry < group.size; ++entry) items.emplace_back(GroupEntryName(modelIndex, row, entry));
   lists.modePosition = group.position;
   return {.items = std::move(items), .selection = group.position};

@@ -66,7 +66,7 @@ std::u16string BlankDashes(const Reading& r) {
   return r.place.sub ? u"-----" : std::u16string(ReadingRulesOf(FamilyOf(r.place.modelIndex)).dashes);
 }
 
-std::u16string WithMarkInPattern(std::u16string text, int decimals, std::u16string_view mark) {
+std::u16string WithMarkInPattern(const std::u16string& text, int decimals, std::u16string_view mark) {
   return decimals == 0 ? text : InsertMarkInPattern(text, decimals, mark);
 }
 
@@ -163,7 +163,7 @@ UnitScale ScaleOfUnit(std::u16string_view unit) {
   // The base unit as the list holds it, so that the reading never points
   // into the caller's text.
   const auto base = [&](std::u16string_view text) {
-    const auto found = std::find(kBaseUnits.begin(), kBaseUnits.end(), text);
+    const auto* const found = std::find(kBaseUnits.begin(), kBaseUnits.end(), text);
     return found == kBaseUnits.end() ? std::u16string_view() : *found;
   };
   if (const std::u16string_view whole = base(unit); !whole.empty()) return {1, whole};

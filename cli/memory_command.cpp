@@ -70,7 +70,8 @@ int MemoryCommand(const std::vector<std::string>& args) {
   }
   const std::optional<int> port = options.port;
   const Language language = options.language.value_or(UserLanguage());
-  const int decimal = options.decimal.value_or(0), separator = options.separator.value_or(0);
+  const int decimal = options.decimal.value_or(0);
+  const int separator = options.separator.value_or(0);
   if (const int error = CommaTwiceError(decimal, separator)) return error;
   const std::filesystem::path file = args[0];
   std::error_code error;

@@ -396,7 +396,7 @@ std::string WhereTheRecordsAre(HeadlessRecorder& r, const CException& failure) {
   const std::string file = r.journal.File().string();
   // A file that appeared meanwhile keeps the name: the records go to another.
   const auto* fileFailure = dynamic_cast<const CFileException*>(&failure);
-  const bool nameTaken = fileFailure && fileFailure->cause() == CFileException::Cause::exists;
+  const bool nameTaken = (fileFailure != nullptr) && fileFailure->cause() == CFileException::Cause::exists;
   const std::string recover = "rv7300s-cli recover " + file + (nameTaken ? " OTHER.vdmm" : "");
   if (!journal.failed || journal.records >= records) {
     return "The " + std::to_string(records) + " records are in " + file + "; " + recover + " writes them.";

@@ -83,8 +83,9 @@ bool SendControlRequests(AcquisitionContext& c, const _MONITOR_DATA& copy, Excha
       return false;
     }
   }
-  if (copy.filterRequest && !exchange.Query(FilterCommand(c.modelIndex, !filter, c.settings.passband))) return false;
-  if (copy.slowRequest && !exchange.Query(slow ? command::kSlowOff : command::kSlowOn)) return false;
+  const char* filterCommand = FilterCommand(c.modelIndex, !filter, c.settings.passband);
+  if (copy.filterRequest != 0 && !exchange.Query(filterCommand)) return false;
+  if (copy.slowRequest != 0 && !exchange.Query(slow ? command::kSlowOff : command::kSlowOn)) return false;
   return true;
 }
 

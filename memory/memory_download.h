@@ -61,11 +61,11 @@ class MemoryDownload {
   // not yet complete is dropped.
   void Stop() { stop_ = true; }
 
-  MemoryOutcome Outcome() const { return outcome_; }
+  [[nodiscard]] MemoryOutcome Outcome() const { return outcome_; }
   // After a writeError: the error as the user is shown it.
-  std::u16string WriteErrorText(Language language) const;
-  int Total() const { return total_; }
-  int Fetched() const { return fetched_; }
+  [[nodiscard]] std::u16string WriteErrorText(Language language) const;
+  [[nodiscard]] int Total() const { return total_; }
+  [[nodiscard]] int Fetched() const { return fetched_; }
   // Whole seconds since Start(), and since the reader began fetching.
   [[nodiscard]] std::int64_t SecondsSinceStart() const { return SecondsSince(startTime_); }
   [[nodiscard]] std::int64_t SecondsSinceReaderStart() const { return SecondsSince(readerStartTime_); }

@@ -16,8 +16,8 @@ class CArchiveException : public CException {
 
   CArchiveException(Cause cause, const std::filesystem::path& path);
 
-  Cause cause() const { return cause_; }
-  std::u16string Message(Language language) const override;
+  [[nodiscard]] Cause cause() const { return cause_; }
+  [[nodiscard]] std::u16string Message(Language language) const override;
 
  private:
   Cause cause_;

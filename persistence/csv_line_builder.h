@@ -17,7 +17,7 @@ class CsvLineBuilder {
 
   CsvLineBuilder& operator<<(std::u16string_view field);
 
-  const std::u16string& Text() const { return text_; }
+  [[nodiscard]] const std::u16string& Text() const { return text_; }
   std::string& Bytes() { return bytes_; }
   // Empties the line for the next one.
   void Clear();

@@ -6,19 +6,20 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "text/language.h"
 
 class CException : public std::runtime_error {
  public:
-  const std::filesystem::path& path() const { return path_; }
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
   // The text shown to the user.
-  virtual std::u16string Message(Language language) const = 0;
+  [[nodiscard]] virtual std::u16string Message(Language language) const = 0;
 
  protected:
   // `description`: the English text what() returns.
-  CException(const std::string& description, const std::filesystem::path& path)
-      : std::runtime_error(description), path_(path) {}
+  CException(const std::string& description, std::filesystem::path path)
+      : std::runtime_error(description), path_(std::move(path)) {}
 
  private:
   std::filesystem::path path_;

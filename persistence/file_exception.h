@@ -30,9 +30,9 @@ class CFileException : public CException {
   // From an errno value after a failed call on `path`.
   static CFileException FromErrno(const std::filesystem::path& path, int error = errno);
 
-  Cause cause() const { return cause_; }
-  int systemError() const { return systemError_; }
-  std::u16string Message(Language language) const override;
+  [[nodiscard]] Cause cause() const { return cause_; }
+  [[nodiscard]] int systemError() const { return systemError_; }
+  [[nodiscard]] std::u16string Message(Language language) const override;
 
  private:
   Cause cause_;

@@ -324,9 +324,10 @@ void UpdateScale(GraphChannel& channel, int modelIndex, int pointCount) {
   if (pointCount < 1) return;
   channel.range = std::max(channel.maxRange, channel.minRange);
   const bool rule = ModelTraitsOf(modelIndex).graphResistanceDecades && IsResistanceRow(modelIndex, channel.function);
-  const std::int64_t rMax = Decade(rule, channel.maxRange), rMin = Decade(rule, channel.minRange);
-  float g = static_cast<float>(channel.maxCount);
-  float f = static_cast<float>(channel.minCount);
+  const std::int64_t rMax = Decade(rule, channel.maxRange);
+  const std::int64_t rMin = Decade(rule, channel.minRange);
+  auto g = static_cast<float>(channel.maxCount);
+  auto f = static_cast<float>(channel.minCount);
   if (rMax > rMin) f = static_cast<float>(channel.minCount) / PowerOfTen(rMax - rMin);
   if (rMax < rMin) g = static_cast<float>(channel.maxCount) / PowerOfTen(rMin - rMax);
   float span = g - f;

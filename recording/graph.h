@@ -100,6 +100,6 @@ class Graph {
   bool collapseColumns = true;
 
  private:
-  std::int32_t FirstOfRun() const;                         // the run's first record, from 1
-  std::int64_t RunLength(const RecordStore& store) const;  // the run's records in the store
+  [[nodiscard]] std::int32_t FirstOfRun() const;                         // the run's first record, from 1
+  [[nodiscard]] std::int64_t RunLength(const RecordStore& store) const;  // the run's records in the store
 };

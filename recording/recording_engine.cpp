@@ -144,7 +144,7 @@ _READING_TEXT RecordingEngine::RowText(const Publication& reading, const _RECORD
   return reading.HoldsReading() ? reading.forRecording : RenderRecord(record, env_.list.Context());
 }
 
-void RecordingEngine::AddRowForCurrentReading(_READING_TEXT text, const Publication& reading) {
+void RecordingEngine::AddRowForCurrentReading(const _READING_TEXT& text, const Publication& reading) {
   env_.list.AddRow(text);
   const int model = CurrentIdentity().modelIndex;
   const int function = reading.main.function;

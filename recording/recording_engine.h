@@ -147,8 +147,8 @@ class RecordingEngine {
   void MarkGapsByTime();
   void ShowLastPage(bool enablePaging);
   void CountRow(bool enablePaging);
-  _READING_TEXT RowText(const Publication& reading, const _RECORD_DATA& record) const;
-  void AddRowForCurrentReading(_READING_TEXT text, const Publication& reading);
+  [[nodiscard]] _READING_TEXT RowText(const Publication& reading, const _RECORD_DATA& record) const;
+  void AddRowForCurrentReading(const _READING_TEXT& text, const Publication& reading);
   void UpdateStatistics(const Publication& reading, const std::u16string& timeText, bool sub);
   void RecomputeRunStatistics();
   void RebuildRunGraph();

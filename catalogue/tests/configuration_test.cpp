@@ -30,7 +30,7 @@ struct ShownList {
     }
     if (change.selection) selection = *change.selection;
   }
-  std::u16string Selected() const {
+  [[nodiscard]] std::u16string Selected() const {
     return selection >= 0 && selection < static_cast<int>(items.size()) ? items[selection] : std::u16string();
   }
 };

@@ -123,7 +123,7 @@ class EveryRow {
   }
 
  private:
-  DecodedValue Decode(long long count) const {
+  [[nodiscard]] DecodedValue Decode(long long count) const {
     _MONITOR_DATA data;
     data.functionIndex = c_.row;
     data.rangeIndex = c_.shownColumn;
@@ -137,7 +137,7 @@ class EveryRow {
   }
 
   // The reading as a record keeps it, read back.
-  std::u16string Recorded(long long count) const {
+  [[nodiscard]] std::u16string Recorded(long long count) const {
     const std::string text = std::to_string(count);
     const int selector = temperature_ ? c_.temperatureUnit : (peak_ ? 1 : 0);
     return FormatStoredValue({c_.model, text, decimals_, u".", c_.row, c_.shownColumn, selector, 0, false});

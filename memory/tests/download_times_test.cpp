@@ -46,7 +46,8 @@ TEST(DownloadTimes, ChangeOncePerSecondAndEndAtZero) {
 TEST(DownloadTimes, ADownloadWithinTheFirstSecondShowsOneSecond) {
   DownloadTimes times;
   times.Restart();
-  std::u16string remaining, elapsed;
+  std::u16string remaining;
+  std::u16string elapsed;
   for (int fetched = 1; fetched <= 3; ++fetched) times.Update(fetched, 3, 0, 0, Language::japanese, remaining, elapsed);
   EXPECT_EQ(Utf16ToUtf8(remaining), "0秒");
   EXPECT_EQ(Utf16ToUtf8(elapsed), "1秒");

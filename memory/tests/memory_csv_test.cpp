@@ -29,8 +29,8 @@ class MemoryCsv : public testing::Test {
     SetCatalogueLanguage(Language::english);
     SetZeroTo20mANaming(false);
   }
-  std::string Line(const RecordFields& fields, Language language = kEnglish, int temperatureUnit = 0,
-                   bool comma = false) {
+  static std::string Line(const RecordFields& fields, Language language = kEnglish, int temperatureUnit = 0,
+                          bool comma = false) {
     SetCatalogueLanguage(language);
     const MemoryCsvFormat format{comma ? u';' : u',', comma ? u"," : u".", temperatureUnit};
     return Utf8(MemoryCsvLine(7, MemoryRecord::Decode(RecordBytes(fields)), format));

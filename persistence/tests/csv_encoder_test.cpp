@@ -15,7 +15,8 @@ TEST(CsvEncoderTest, TheCodePageHoldsTheInterfaceLanguage) {
     Language language;
     int codePage;
   };
-  constexpr Language kJapanese = Language::japanese, kEnglish = Language::english;
+  constexpr Language kJapanese = Language::japanese;
+  constexpr Language kEnglish = Language::english;
   const Case cases[] = {
       {kWestern, kJapanese, 932}, {1250, kJapanese, 932},
       {932, kJapanese, 932},      {kUtf8CodePage, kJapanese, kUtf8CodePage},

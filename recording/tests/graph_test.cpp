@@ -303,7 +303,8 @@ TEST(GraphDraw, DrawingTwiceGivesTheSamePictureAndState) {
   graph.Advance(run.store, kModel);
   ASSERT_EQ(graph.timeSpan, 20) << "one step: the data of 30 s reach past the end of 10 s";
   const Graph before = graph;
-  BitmapCanvas first(440, 250), second(440, 250);
+  BitmapCanvas first(440, 250);
+  BitmapCanvas second(440, 250);
   graph.Draw(first, kArea, run.store, kModel);
   graph.Draw(second, kArea, run.store, kModel);
   EXPECT_TRUE(first.pixels == second.pixels) << "the same picture";
@@ -559,7 +560,8 @@ std::vector<int> ExpectSamePixels(const Graph& graph, const RecordStore& store, 
     collapsing.tabIndex = tab;
     Graph everySegment = collapsing;
     everySegment.collapseColumns = false;
-    BitmapCanvas collapsed(200, 120), reference(200, 120);
+    BitmapCanvas collapsed(200, 120);
+    BitmapCanvas reference(200, 120);
     Redraw(collapsing, collapsed, store, area);
     Redraw(everySegment, reference, store, area);
 

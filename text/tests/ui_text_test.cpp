@@ -122,7 +122,8 @@ TEST(UiText, EveryEntryHasBothLanguagesAndWordPicksOne) {
 TEST(UiText, AddedTextsHaveBothLanguagesAndTheSamePlaceholders) {
   for (int n = static_cast<int>(TextId::isFolder); n < kTextCount; ++n) {
     const auto text = static_cast<TextId>(n);
-    const std::u16string_view japanese = Word(text, Language::japanese), english = Word(text, Language::english);
+    const std::u16string_view japanese = Word(text, Language::japanese);
+    const std::u16string_view english = Word(text, Language::english);
     EXPECT_FALSE(japanese.empty()) << n;
     EXPECT_FALSE(english.empty()) << n;
     if (text != TextId::japaneseChoice && text != TextId::englishChoice) {
