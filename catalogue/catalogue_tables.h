@@ -3,6 +3,7 @@
 // value lists.  One table file per family, laid out like the design tables.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -89,6 +90,12 @@ const std::vector<std::u16string_view>& DbmImpedances();         // ohms
 // What a family's readings need beyond the range sets: how the meter
 // numbers a row's ranges in its replies, and what a display shows where a
 // range's full scale does not stand for "over".
+// A range name the meter's configuration reply spells otherwise than the
+// panel shows it.
+struct TextRename {
+  std::u16string_view from, to;
+};
+
 struct RowReadingRule {
   std::string_view token;
   // Added to the range number, past the one column of "Auto" every row
@@ -96,7 +103,11 @@ struct RowReadingRule {
   int rangeNumberShift = 0;
   // Shown (with the range's decimal mark) for an over or blank reading
   // instead of the range's full scale; empty for none.
-  std::u16string_view overPattern;
+  std::u16string_view overPattern{};
+  // Its reading is shown whatever range it names (the range list does not
+  // follow it); `namedByRangeNumber`: the range number says AC (not 0) or DC.
+  bool countedInAnyRange = false;
+  bool namedByRangeNumber = false;
 };
 
 // What the sub display shows besides the frequency: nothing, a function
@@ -108,6 +119,17 @@ struct FamilyReadingRules {
   std::u16string_view dashes;  // a display's dashes: the frequency display over, a blank value
   SubDisplay sub = SubDisplay::frequencyOnly;
   std::vector<RowReadingRule> rows;  // the rows that differ from the rule above
+  std::int64_t displayLimit = 9999;  // the largest count the display's digits show
+  // Under REL a value shows the unit of the range its reading names, not the
+  // configured one's (the main display; the sub display's rows).
+  bool relMainUnitFromReading = false;
+  bool relSubUnitFromReading = false;
+  // The labels above the two displays, with what PEAK adds to each (the
+  // sub label's after two spaces); no labels where `labelsShown` is false.
+  bool labelsShown = false;
+  std::u16string_view mainPeakSuffix{}, subPeakSuffix{};
+  // The RES ranges from this column up count one decade more (0: none).
+  int resistanceDecadeSkipFrom = 0;
 };
 
 const FamilyReadingRules& ReadingRulesOf(Family family);

@@ -8,13 +8,35 @@
 
 namespace {
 
-constexpr ModelTraits Rv732x() {
+// The meters name some PEAK ranges by their normal token; the panel shows
+// what the range really reaches.
+constexpr TextRename kPeakRv7341[] = {
+    {u"ACDCV,1000", u"ACDCV,1500"}, {u"ACDCV,6", u"ACDCV,12"},      {u"DCV,600m", u"DCV,1200m"},
+    {u"DCV,600", u"DCV,1000"},      {u"DCV,6", u"DCV,12"},          {u"ACV,1000", u"ACV,1500"},
+    {u"ACV,6", u"ACV,12"},          {u"CA,600m", u"CA,1200m"},      {u"ACDCA,10", u"ACDCA,15"},
+    {u"ACDCA,6", u"ACDCA,12"},      {u"DCA,6", u"DCA,10"},          {u"ACA,10", u"ACA,15"},
+    {u"ACA,6", u"ACA,12"},          {u"CLAMP,1000", u"CLAMP,1500"},
+};
+constexpr TextRename kPeakRv736x[] = {
+    {u"ACV,600", u"ACV,1500"},      {u"ACV,60", u"ACV,180"},     {u"ACV,6", u"ACV,18"},
+    {u"DCACV,600", u"DCACV,1500"},  {u"DCACV,60", u"DCACV,180"}, {u"DCACV,6", u"DCACV,18"},
+    {u"CuA,6000u", u"CuA,12000u"},  {u"CuA,600u", u"CuA,1200u"}, {u"CmA,600m", u"CmA,1200m"},
+    {u"CmA,60m", u"CmA,120m"},      {u"CA,10", u"CA,15"},        {u"CA,6", u"CA,12"},
+    {u"CLAMP,1000", u"CLAMP,3000"},
+};
+// The RV7324's 1000 V range reaches 1500 V; the voltage detector's two
+// ranges are its sensitivities.
+constexpr TextRename kRangesRv7324[] = {{u"DCV,1000", u"DCV,1500"}, {u"VDET,0", u"VDET,Lo"}, {u"VDET,1", u"VDET,Hi"}};
+constexpr TextRename kRangesRv7325[] = {{u"VDET,0", u"VDET,Lo"}, {u"VDET,1", u"VDET,Hi"}};
+
+constexpr ModelTraits Rv732x(std::span<const TextRename> rangeNames = {}) {
   ModelTraits t;
   t.family = Family::RV732X;
   t.filterPassband = true;
   t.pictures = true;
   t.nameInTitle = true;
   t.idlePicture = "_RV732X";
+  t.rangeNames = rangeNames;
   return t;
 }
 
@@ -37,6 +59,8 @@ constexpr ModelTraits Rv7341() {
   t.relZeroAdjusts = true;
   t.relLabel = u"0 ADJ";
   t.relOffCommand = command::kOkQuery;
+  t.peakRangeNames = kPeakRv7341;
+  t.anyRangeRow = "LoZV";
   t.pictures = true;
   t.nameInTitle = true;
   return t;
@@ -73,6 +97,7 @@ constexpr ModelTraits Rv736x(ModeGroups groups) {
   t.pictures = true;
   t.graphResistanceDecades = true;
   t.graphFollowsFirstRecord = true;
+  t.peakRangeNames = kPeakRv736x;
   t.modeGroups = groups;
   return t;
 }
@@ -82,9 +107,9 @@ constexpr ModelTraits kTraits[] = {
     Rv732x(),                    // kRv7321
     Rv732x(),                    // kRv7322
     Rv732x(),                    // kRv7323
-    Rv732x(),                    // kRv7324
-    Rv732x(),                    // kRv7325
-    Rv732x(),                    // kRv7326
+    Rv732x(kRangesRv7324),       // kRv7324
+    Rv732x(kRangesRv7325),       // kRv7325
+    Rv732x(kRangesRv7325),       // kRv7326
     Rv7341(),                    // kRv7341
     Rv734x(),                    // kRv734x
     Rv736x(ModeGroups::family),  // kRv7361

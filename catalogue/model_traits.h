@@ -4,6 +4,7 @@
 // comparing model indexes or families.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,12 @@ struct ModelTraits {
   bool graphFollowsFirstRecord = false;  // repainting takes the run's functions from its first record
   ModeGroups modeGroups = ModeGroups::none;
   bool csvNamesPeakMax = false;  // the recording CSV names a PEAK main value "... PEAK max"
+  // Range names of its configuration reply the panel shows otherwise: always,
+  // and under PEAK (where the meter names some ranges by their normal token;
+  // earlier entries protect later ones).
+  std::span<const TextRename> rangeNames{};
+  std::span<const TextRename> peakRangeNames{};
+  std::string_view anyRangeRow{};  // a row of its own whose reading shows whatever range it names
 };
 
 // kNoModel, and any index past it, reads as an RV736X that is none of the

@@ -13,14 +13,6 @@ namespace {
 // the meter's or of a record holds it.
 constexpr std::u16string_view kMarkPlace = u"\uFFFF";
 
-const RowReadingRule* RuleOf(Family family, int row) {
-  const std::string_view token = FunctionToken(family, row);
-  const std::vector<RowReadingRule>& rules = ReadingRulesOf(family).rows;
-  const auto found =
-      std::find_if(rules.begin(), rules.end(), [&](const RowReadingRule& r) { return r.token == token; });
-  return found == rules.end() ? nullptr : &*found;
-}
-
 bool ShowsFrequency(const ReadingPlace& p) {
   return p.function == -1 || (p.sub && ReadingRulesOf(FamilyOf(p.modelIndex)).sub == SubDisplay::frequencyOnly);
 }
@@ -88,6 +80,14 @@ ReadingState StateOfText(std::string_view count) {
     if (count == std::to_string(marker)) return StateOfCount(marker);
   }
   return ReadingState::value;
+}
+
+const RowReadingRule* RuleOf(Family family, int row) {
+  const std::string_view token = FunctionToken(family, row);
+  const std::vector<RowReadingRule>& rules = ReadingRulesOf(family).rows;
+  const auto found =
+      std::find_if(rules.begin(), rules.end(), [&](const RowReadingRule& r) { return r.token == token; });
+  return found == rules.end() ? nullptr : &*found;
 }
 
 int ColumnOfRangeNumber(Family family, int row, int rangeNumber) {

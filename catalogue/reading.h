@@ -82,6 +82,8 @@ std::u16string ReadingText(const Reading& reading, std::u16string_view mark = u"
 
 // The column of a function row that a reply's range number names: the
 // meter counts from the row's first real range, "Auto" being column 0.
+// The row's own reading rule, or null where the family's rule holds.
+const RowReadingRule* RuleOf(Family family, int row);
 int ColumnOfRangeNumber(Family family, int row, int rangeNumber);
 
 // The dashes a row's main display shows past its range in place of a full

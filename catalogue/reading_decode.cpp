@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <span>
 #include <string>
 
-#include "base/models.h"
 #include "base/text_helpers.h"
 #include "base/utf16.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/model_traits.h"
+#include "catalogue/reading.h"
 #include "link/commands.h"
 #include "text/text_id.h"
 
@@ -22,60 +24,18 @@ int RangeNumberOf(std::string_view text) {
   return std::clamp<std::int32_t>(IntegerOf(text), -kRangeNumberLimit, kRangeNumberLimit);
 }
 
-struct Substitution {
-  std::u16string_view from, to;
-};
-
-template <std::size_t N>
-void Substitute(std::u16string& text, const std::array<Substitution, N>& list) {
-  for (const Substitution& s : list) ReplaceAll(text, s.from, s.to);
+void Substitute(std::u16string& text, std::span<const TextRename> list) {
+  for (const TextRename& s : list) ReplaceAll(text, s.from, s.to);
 }
 
-// The meter names some PEAK ranges by their normal token; the panel shows
-// what the range really reaches.  Earlier entries protect later ones.
-constexpr std::array<Substitution, 14> kPeakRv7341 = {{
-    {u"ACDCV,1000", u"ACDCV,1500"},
-    {u"ACDCV,6", u"ACDCV,12"},
-    {u"DCV,600m", u"DCV,1200m"},
-    {u"DCV,600", u"DCV,1000"},
-    {u"DCV,6", u"DCV,12"},
-    {u"ACV,1000", u"ACV,1500"},
-    {u"ACV,6", u"ACV,12"},
-    {u"CA,600m", u"CA,1200m"},
-    {u"ACDCA,10", u"ACDCA,15"},
-    {u"ACDCA,6", u"ACDCA,12"},
-    {u"DCA,6", u"DCA,10"},
-    {u"ACA,10", u"ACA,15"},
-    {u"ACA,6", u"ACA,12"},
-    {u"CLAMP,1000", u"CLAMP,1500"},
-}};
-constexpr std::array<Substitution, 13> kPeakRv736x = {{
-    {u"ACV,600", u"ACV,1500"},
-    {u"ACV,60", u"ACV,180"},
-    {u"ACV,6", u"ACV,18"},
-    {u"DCACV,600", u"DCACV,1500"},
-    {u"DCACV,60", u"DCACV,180"},
-    {u"DCACV,6", u"DCACV,18"},
-    {u"CuA,6000u", u"CuA,12000u"},
-    {u"CuA,600u", u"CuA,1200u"},
-    {u"CmA,600m", u"CmA,1200m"},
-    {u"CmA,60m", u"CmA,120m"},
-    {u"CA,10", u"CA,15"},
-    {u"CA,6", u"CA,12"},
-    {u"CLAMP,1000", u"CLAMP,3000"},
-}};
-constexpr std::array<Substitution, 6> kPeakEveryModel = {{
-    {u"CLAMP,500", u"CLAMP,1500"},
-    {u"CLAMP,200", u"CLAMP,600"},
-    {u"CLAMP,100", u"CLAMP,300"},
-    {u"CLAMP,50", u"CLAMP,150"},
-    {u"CLAMP,20", u"CLAMP,60"},
-    {u"CLAMP,10", u"CLAMP,30"},
-}};
+// Every model's CLAMP PEAK ranges reach three times their token.
+constexpr TextRename kPeakEveryModel[] = {
+    {u"CLAMP,500", u"CLAMP,1500"}, {u"CLAMP,200", u"CLAMP,600"}, {u"CLAMP,100", u"CLAMP,300"},
+    {u"CLAMP,50", u"CLAMP,150"},   {u"CLAMP,20", u"CLAMP,60"},   {u"CLAMP,10", u"CLAMP,30"},
+};
 
 void SubstitutePeak(int modelIndex, std::u16string& text) {
-  if (IsRv7341(modelIndex)) Substitute(text, kPeakRv7341);
-  if (IsRv736x(modelIndex)) Substitute(text, kPeakRv736x);
+  Substitute(text, ModelTraitsOf(modelIndex).peakRangeNames);
   Substitute(text, kPeakEveryModel);
 }
 
@@ -155,7 +115,7 @@ struct Reach {
 // digits: four on the RV732X and RV734X, five on the RV736X.
 std::int64_t FullScaleOr(Family family, std::string_view fullScale) {
   if (!fullScale.empty()) return IntegerOf(fullScale);
-  return family == Family::RV736X ? 99999 : 9999;
+  return ReadingRulesOf(family).displayLimit;
 }
 
 Reach Symmetric(std::int64_t count) { return {count, count}; }
@@ -238,7 +198,7 @@ Reading MainReading(int modelIndex, const ReadingFields& fields, std::int32_t co
   ReadingScale scale = ScaleOf(place);
   if (rel) {
     scale.decimals = Decimals(family, row, set, data.fetchRangeIndex);
-    if (family != Family::RV734X && set == RangeSetKind::normal) {
+    if (ReadingRulesOf(family).relMainUnitFromReading && set == RangeSetKind::normal) {
       scale.unit = Unit(family, row, set, data.fetchRangeIndex + temperatureUnit);
     }
   }
@@ -267,7 +227,8 @@ Reading SubReading(int modelIndex, const ReadingFields& fields, std::int32_t cou
   if (rel) {
     const ReadingPlace fetched{modelIndex, row, set, data.subFetchRangeIndex, 0, true};
     scale.decimals = ScaleOf(fetched).decimals;
-    if (family == Family::RV736X && row != -1 && set == RangeSetKind::normal) scale.unit = ScaleOf(fetched).unit;
+    if (ReadingRulesOf(family).relSubUnitFromReading && row != -1 && set == RangeSetKind::normal)
+      scale.unit = ScaleOf(fetched).unit;
   }
   ReadingState state = ReadingState::value;
   if (data.subOver && (!rel || row == -1)) {
@@ -289,13 +250,10 @@ std::int32_t IntegerOf(std::string_view text) {
 std::u16string MainConfigurationText(int modelIndex, std::string_view reply, bool zeroTo20Seen, bool peak) {
   if (command::IsCommandError(reply)) return u"<Error>";
   std::u16string text = AsciiToUtf16(reply);
-  Substitute(text, std::array<Substitution, 3>{
-                       {{u"DIODE,2", u"DIODE,1.8"}, {u"DIODE,4", u"DIODE,3.6"}, {u"DIODE,1500", u"DIODE,1.5"}}});
-  if (modelIndex == kRv7324) ReplaceAll(text, u"DCV,1000", u"DCV,1500");
-  if (modelIndex >= kRv7324 && modelIndex <= kRv7326) {
-    ReplaceAll(text, u"VDET,0", u"VDET,Lo");
-    ReplaceAll(text, u"VDET,1", u"VDET,Hi");
-  }
+  constexpr TextRename kDiodeRanges[] = {
+      {u"DIODE,2", u"DIODE,1.8"}, {u"DIODE,4", u"DIODE,3.6"}, {u"DIODE,1500", u"DIODE,1.5"}};
+  Substitute(text, kDiodeRanges);
+  Substitute(text, ModelTraitsOf(modelIndex).rangeNames);
   if (zeroTo20Seen) ReplaceAll(text, u"DC_4_20mA", u"DC_0_20mA");
   if (peak) SubstitutePeak(modelIndex, text);
   return text;
@@ -317,18 +275,9 @@ DisplayNames NamesAndLabels(int modelIndex, const _MONITOR_DATA& data) {
   const std::u16string mainLabel = UiWord(TextId::mainLabel);
   const std::u16string subLabel = UiWord(TextId::subLabel);
 
-  // The sub display's suffix: RV734X shows PEAK max there, RV736X PEAK min.
+  // What PEAK adds to the sub display's name.
   std::u16string_view subPeakSuffix;
-  if (family == Family::RV734X) {
-    names.mainLabel = mainLabel;
-    names.subLabel = subLabel;
-    if (peak) {
-      names.mainLong += u" PEAK min";
-      names.mainLabel = mainLabel + u" PEAK min";
-      names.subLabel = subLabel + u"  PEAK max";
-      subPeakSuffix = u" PEAK max";
-    }
-  } else if (family == Family::RV736X) {
+  if (const FamilyReadingRules& rules = ReadingRulesOf(family); rules.labelsShown) {
     names.mainLabel = mainLabel;
     names.subLabel = subLabel;
     if (const std::u16string_view beside = SubDisplayName(family, row); !beside.empty()) {
@@ -337,11 +286,11 @@ DisplayNames NamesAndLabels(int modelIndex, const _MONITOR_DATA& data) {
       names.mainLabel = mainLabel + u" " + shown;
       names.subLabel = subLabel + u"  " + std::u16string(beside);
     } else if (peak) {
-      names.mainLong += u" PEAK max";
-      names.mainLabel = mainLabel + u" PEAK max";
-      names.subLabel = subLabel + u"  PEAK min";
+      names.mainLong += rules.mainPeakSuffix;
+      names.mainLabel = mainLabel + std::u16string(rules.mainPeakSuffix);
+      names.subLabel = subLabel + u" " + std::u16string(rules.subPeakSuffix);
     }
-    if (peak) subPeakSuffix = u" PEAK min";
+    if (peak) subPeakSuffix = rules.subPeakSuffix;
   }
 
   if (!data.subPresent) {
@@ -358,6 +307,16 @@ DisplayNames NamesAndLabels(int modelIndex, const _MONITOR_DATA& data) {
   return names;
 }
 
+namespace {
+
+// The model's own row whose reading shows whatever range it names.
+bool IsAnyRangeRowOf(int modelIndex, std::string_view token) {
+  const std::string_view own = ModelTraitsOf(modelIndex).anyRangeRow;
+  return !own.empty() && token == own;
+}
+
+}  // namespace
+
 DecodedValue DecodeMainReading(int modelIndex, std::string_view reply, _MONITOR_DATA& data, DisplayNames& names) {
   if (command::IsCommandError(reply)) return {false, std::u16string(kReadingError), {}, 0, true, {}};
   const Family family = FamilyOf(modelIndex);
@@ -369,7 +328,8 @@ DecodedValue DecodeMainReading(int modelIndex, std::string_view reply, _MONITOR_
   ReadingFields fields = ReadFields(reply, peak);
   if (!peak) {
     int rangeNumber = fields.rangeNumber;
-    if (family == Family::RV732X && token == "AutoV") {
+    const RowReadingRule* rule = RuleOf(family, row);
+    if (rule && rule->namedByRangeNumber) {
       // The meter picks AC or DC itself; its range number tells which.
       const std::u16string_view kind = rangeNumber != 0 ? u"Auto ACV" : u"Auto DCV";
       names.mainLong = names.mainShort = std::u16string(kind);
@@ -381,9 +341,8 @@ DecodedValue DecodeMainReading(int modelIndex, std::string_view reply, _MONITOR_
     // A reading placed in no range has no unit or decimals to show it with.
     const bool placed = IsMeasuringRange(family, row, fetched);
     const bool used = rel ? placed
-                          : (placed && data.rangeIndex == fetched) ||
-                                (family == Family::RV736X && (token == "dBm" || token == "dBV")) ||
-                                (IsRv7341(modelIndex) && token == "LoZV");
+                          : (placed && data.rangeIndex == fetched) || (rule && rule->countedInAnyRange) ||
+                                IsAnyRangeRowOf(modelIndex, token);
     if (used && !ReadingFits(fields, MainReach(modelIndex, data), true)) return NotFitting();
     if (!rel || !placed) ShowCountOrBlank(fields, used);
   } else if (!ReadingFits(fields, MainReach(modelIndex, data), true)) {

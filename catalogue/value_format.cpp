@@ -72,7 +72,8 @@ std::u16string FormatStoredValue(const StoredValue& v) { return ReadingText(Stor
 int RangeDecade(int modelIndex, int function, int range) {
   const Family family = FamilyOf(modelIndex);
   range = std::clamp(range, -kRangeLimit, kRangeLimit);
-  const bool longResistance = family == Family::RV736X && FunctionToken(family, function) == "RES" && range >= 7;
+  const int skipFrom = ReadingRulesOf(family).resistanceDecadeSkipFrom;
+  const bool longResistance = skipFrom > 0 && IsResistance(family, function) && range >= skipFrom;
   return longResistance ? range + 1 : range;
 }
 

@@ -301,6 +301,10 @@ TEST_F(ReadingTest, ConfigurationTexts) {
   EXPECT_EQ(MainConfigurationText(kRv7324, "DCV,1000", false, false), u"DCV,1500");
   EXPECT_EQ(MainConfigurationText(kRv7325, "VDET,1", false, false), u"VDET,Hi");
   EXPECT_EQ(MainConfigurationText(kRv7323, "VDET,1", false, false), u"VDET,1");
+  EXPECT_EQ(MainConfigurationText(kRv7326, "VDET,0", false, false), u"VDET,Lo");
+  EXPECT_EQ(MainConfigurationText(kRv7325, "DCV,1000", false, false), u"DCV,1000") << "the RV7324's own range";
+  EXPECT_EQ(MainConfigurationText(kRv734x, "DCV,600", false, true), u"DCV,600") << "the RV7341's own PEAK names";
+  EXPECT_EQ(MainConfigurationText(kNoModel, "ACV,60", false, true), u"ACV,60") << "the meters' own PEAK names";
   EXPECT_EQ(MainConfigurationText(kRv7361, "DC_4_20mA,60m", true, false), u"DC_0_20mA,60m");
   EXPECT_EQ(MainConfigurationText(kRv7321, "CLAMP,20", false, true), u"CLAMP,60");
   EXPECT_EQ(MainConfigurationText(kRv7321, "CMD ERR", false, false), u"<Error>");
