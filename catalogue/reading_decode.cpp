@@ -227,8 +227,8 @@ Reading SubReading(int modelIndex, const ReadingFields& fields, std::int32_t cou
   if (rel) {
     const ReadingPlace fetched{modelIndex, row, set, data.subFetchRangeIndex, 0, true};
     scale.decimals = ScaleOf(fetched).decimals;
-    if (ReadingRulesOf(family).relSubUnitFromReading && row != -1 && set == RangeSetKind::normal)
-      scale.unit = ScaleOf(fetched).unit;
+    const bool unitFromReading = ReadingRulesOf(family).relSubUnitFromReading && row != -1;
+    if (unitFromReading && set == RangeSetKind::normal) scale.unit = ScaleOf(fetched).unit;
   }
   ReadingState state = ReadingState::value;
   if (data.subOver && (!rel || row == -1)) {
